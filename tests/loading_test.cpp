@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dynamic_library.h"
+#include "exported_symbols.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ bool loadCallAndUnload() {
   return toHexStr(0x5E, hex) && std::strcmp(hex, "5E") == 0 && wideEncode(bytes, 2, wide, 4) == 4 &&
          wide[0] == '0' && wide[3] == 'B' && wide[4] == 0 && decode("01ab", back, 2) == 2 &&
          back[0] == 0x01 && back[1] == 0xAB;
+}
+
+TEST(LoadingTest, EveryMemberIsExportedByName) {
+  DynamicLibrary library(BYTECONV_LIBRARY_PATH);
+  ASSERT_TRUE(library.loaded());
+  for (const char* name : kExportedSymbols) {
+    EXPECT_NE(library.find<void (*)()>(name), nullptr) << name;
+  }
 }
 
 TEST(LoadingTest, LoadsAndUnloadsRepeatedly) {
