@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "kernels/scalar.h"
+#include "kernels/kernels.h"
 
 namespace byteconv {
 
@@ -16,7 +16,7 @@ constexpr int kRefused = -1;
 template <class Unit>
 bool isHexText(const Unit* text) noexcept {
   std::size_t length = 0;
-  return text != nullptr && kernels::scanHexString(text, length);
+  return text != nullptr && kernels::scanOf(kernels::chosenKernels(), text)(text, length);
 }
 
 // The bytes the encoders convert: count, cut to what `capacity` digits hold.
@@ -34,7 +34,7 @@ template <class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  kernels::encode(bytes, n, output);
+  kernels::encodeOf(kernels::chosenKernels(), output)(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
@@ -43,17 +43,20 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
                          int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  kernels::encodeSpaced(bytes, n, output);
+  kernels::encodeSpacedOf(kernels::chosenKernels(), output)(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
 template <class Unit>
 int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcept {
+  // The whole text is validated before the first byte is written, so a refused text leaves the
+  // array untouched.
+  const kernels::Kernels& chosen = kernels::chosenKernels();
   std::size_t length = 0;
-  if (text == nullptr || !kernels::scanHexString(text, length)) return kRefused;
+  if (text == nullptr || !kernels::scanOf(chosen, text)(text, length)) return kRefused;
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = std::min(length / 2, static_cast<std::size_t>(capacity));
-  kernels::decode(text, pairs, bytes);
+  kernels::decodeOf(chosen, text)(text, pairs, bytes);
   return static_cast<int>(pairs);
 }
 

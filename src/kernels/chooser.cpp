@@ -1,0 +1,58 @@
+// Picks the kernel table for the running CPU.
+//
+// The choice is made on every call from the compiler's CPU-feature query rather than cached:
+// the library keeps no mutable state of its own, and the query is a load and a bit test of the
+// flags that the compiler runtime fills once per process (it also checks that the operating
+// system saves the AVX registers). An ifunc resolver would fix the choice at load time on ELF
+// only; this way both the shared object and the Windows DLL choose the same way.
+#include "kernels/kernels.h"
+
+namespace byteconv::kernels {
+
+#if defined(BYTECONV_X86_KERNELS)
+
+namespace {
+
+bool cpuHasAvx2() noexcept {
+  return __builtin_cpu_supports("avx2");
+}
+
+bool cpuHasSse41() noexcept {
+  return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+
+}  // namespace
+
+KernelList supportedKernels() noexcept {
+  KernelList list{{&scalarKernels(), nullptr, nullptr}, 1};
+  if (cpuHasSse41()) list.tables[list.count++] = sse41Kernels();
+  if (cpuHasAvx2()) list.tables[list.count++] = avx2Kernels();
+  return list;
+}
+
+const Kernels& chosenKernels() noexcept {
+  if (cpuHasAvx2()) return *avx2Kernels();
+  if (cpuHasSse41()) return *sse41Kernels();
+  return scalarKernels();
+}
+
+#else
+
+const Kernels* sse41Kernels() noexcept {
+  return nullptr;
+}
+const Kernels* avx2Kernels() noexcept {
+  return nullptr;
+}
+
+KernelList supportedKernels() noexcept {
+  return {{&scalarKernels(), nullptr, nullptr}, 1};
+}
+
+const Kernels& chosenKernels() noexcept {
+  return scalarKernels();
+}
+
+#endif
+
+}  // namespace byteconv::kernels

@@ -1,0 +1,74 @@
+// The bulk hex kernels behind the public members, one table per instruction set.
+//
+// Every table computes exactly what the scalar definition (scalar.h) computes; vector tables
+// only do it faster. Kernels trust their arguments: the members have checked pointers and sizes.
+//   encode:        2n digits of n bytes and a terminator (2n + 1 units)
+//   encodeSpaced:  pairs separated by one space and a terminator (3n units, 1 when n is 0)
+//   scan:          true when the text is a hex string, and then its length; reads only the
+//                  aligned blocks that hold the text's units, so never past a page it touches
+//   decode:        n pairs of an already scanned hex string into n bytes
+#ifndef BYTECONV_KERNELS_KERNELS_H
+#define BYTECONV_KERNELS_KERNELS_H
+
+#include <cstddef>
+
+namespace byteconv::kernels {
+
+using Wide = unsigned short;
+
+struct Kernels {
+  const char* name;
+  void (*encode)(const unsigned char* bytes, std::size_t count, char* out);
+  void (*encodeWide)(const unsigned char* bytes, std::size_t count, Wide* out);
+  void (*encodeSpaced)(const unsigned char* bytes, std::size_t count, char* out);
+  void (*encodeSpacedWide)(const unsigned char* bytes, std::size_t count, Wide* out);
+  bool (*scan)(const char* text, std::size_t& length);
+  bool (*scanWide)(const Wide* text, std::size_t& length);
+  void (*decode)(const char* digits, std::size_t pairs, unsigned char* out);
+  void (*decodeWide)(const Wide* digits, std::size_t pairs, unsigned char* out);
+};
+
+// The scalar definition; also the head and tail code of the vector kernels.
+const Kernels& scalarKernels() noexcept;
+
+// Vector tables, or null where the build target has none. Callers check the CPU first.
+const Kernels* sse41Kernels() noexcept;
+const Kernels* avx2Kernels() noexcept;
+
+// Every table the running CPU can execute, fastest last, and the one the members use.
+struct KernelList {
+  const Kernels* tables[3];
+  std::size_t count;
+};
+KernelList supportedKernels() noexcept;
+const Kernels& chosenKernels() noexcept;
+
+// The fields of a table for one text unit, so width-generic code can pick them by type.
+inline auto encodeOf(const Kernels& k, char*) {
+  return k.encode;
+}
+inline auto encodeOf(const Kernels& k, Wide*) {
+  return k.encodeWide;
+}
+inline auto encodeSpacedOf(const Kernels& k, char*) {
+  return k.encodeSpaced;
+}
+inline auto encodeSpacedOf(const Kernels& k, Wide*) {
+  return k.encodeSpacedWide;
+}
+inline auto scanOf(const Kernels& k, const char*) {
+  return k.scan;
+}
+inline auto scanOf(const Kernels& k, const Wide*) {
+  return k.scanWide;
+}
+inline auto decodeOf(const Kernels& k, const char*) {
+  return k.decode;
+}
+inline auto decodeOf(const Kernels& k, const Wide*) {
+  return k.decodeWide;
+}
+
+}  // namespace byteconv::kernels
+
+#endif  // BYTECONV_KERNELS_KERNELS_H

@@ -1,0 +1,21 @@
+#include "kernels/scalar.h"
+
+#include "kernels/kernels.h"
+
+namespace byteconv::kernels {
+
+namespace {
+
+constexpr Kernels kScalar = {
+    "scalar",           encode<char>,        encode<Wide>,        encodeSpaced<char>,
+    encodeSpaced<Wide>, scanHexString<char>, scanHexString<Wide>, decode<char>,
+    decode<Wide>,
+};
+
+}  // namespace
+
+const Kernels& scalarKernels() noexcept {
+  return kScalar;
+}
+
+}  // namespace byteconv::kernels

@@ -1,0 +1,239 @@
+// Every kernel table the CPU supports against the scalar definition, over the same cases: all
+// lengths up to a few hundred, every alignment within a vector block, every position of a bad
+// unit, and texts that end right before an inaccessible page. A kernel the CPU lacks is skipped
+// by name, so the output shows what did not run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "guard_page.h"
+#include "guarded_buffer.h"
+#include "kernels/kernels.h"
+#include "widths.h"
+
+namespace {
+
+using byteconv::kernels::Kernels;
+using byteconv::kernels::Wide;
+
+const Kernels* kernelNamed(const std::string& name) {
+  const auto list = byteconv::kernels::supportedKernels();
+  for (std::size_t i = 0; i < list.count; ++i) {
+    if (name == list.tables[i]->name) return list.tables[i];
+  }
+  return nullptr;
+}
+
+const Kernels& scalar() {
+  return byteconv::kernels::scalarKernels();
+}
+
+class KernelTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    kernel_ = kernelNamed(GetParam());
+    if (kernel_ == nullptr) GTEST_SKIP() << GetParam() << " is not supported by this CPU";
+  }
+  const Kernels& kernel() const { return *kernel_; }
+
+ private:
+  const Kernels* kernel_ = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse4.1", "avx2"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             c = c == '.' ? '_' : c;
+                           return name;
+                         });
+
+constexpr std::size_t kMaxLength = 300;
+constexpr std::size_t kOffsets = 64;  // covers every alignment within the widest block
+
+std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (auto& byte : bytes)
+    byte = static_cast<unsigned char>(rng());
+  return bytes;
+}
+
+// Output of one encoder into a canary buffer at the given offset; the whole buffer, canaries
+// included, is the result, so stray writes count as differences.
+template <class Unit, class Encode>
+std::vector<Unit> encodedWith(Encode encode, const unsigned char* bytes, std::size_t count,
+                              std::size_t units, std::size_t offset) {
+  GuardedBuffer<Unit> out(units, offset);
+  encode(bytes, count, out.data());
+  return std::vector<Unit>(out.data() - GuardedBuffer<Unit>::kGuard,
+                           out.data() + units + GuardedBuffer<Unit>::kGuard);
+}
+
+TEST_P(KernelTest, EncodersMatchScalar) {
+  std::mt19937 rng(5);
+  for (std::size_t count = 0; count <= kMaxLength; ++count) {
+    const std::vector<unsigned char> storage = randomBytes(rng, count + kOffsets);
+    for (std::size_t offset = 0; offset < kOffsets; offset += count < 80 ? 1 : 7) {
+      const unsigned char* bytes = storage.data() + offset;
+      const std::size_t plain = 2 * count + 1;
+      const std::size_t spaced = count == 0 ? 1 : 3 * count;
+      ASSERT_EQ(encodedWith<char>(kernel().encode, bytes, count, plain, offset),
+                encodedWith<char>(scalar().encode, bytes, count, plain, offset))
+          << count << ' ' << offset;
+      ASSERT_EQ(encodedWith<Wide>(kernel().encodeWide, bytes, count, plain, offset),
+                encodedWith<Wide>(scalar().encodeWide, bytes, count, plain, offset))
+          << count << ' ' << offset;
+      ASSERT_EQ(encodedWith<char>(kernel().encodeSpaced, bytes, count, spaced, offset),
+                encodedWith<char>(scalar().encodeSpaced, bytes, count, spaced, offset))
+          << count << ' ' << offset;
+      ASSERT_EQ(encodedWith<Wide>(kernel().encodeSpacedWide, bytes, count, spaced, offset),
+                encodedWith<Wide>(scalar().encodeSpacedWide, bytes, count, spaced, offset))
+          << count << ' ' << offset;
+    }
+  }
+}
+
+template <class Unit>
+std::vector<Unit> randomHexUnits(std::mt19937& rng, std::size_t length) {
+  static const char digits[] = "0123456789abcdefABCDEF";
+  std::vector<Unit> text(length + 1, 0);
+  for (std::size_t i = 0; i < length; ++i)
+    text[i] = static_cast<Unit>(digits[rng() % 22]);
+  return text;
+}
+
+// Units that are no digits, including wide ones whose low byte is a digit or whose high bit is
+// set, and the terminator itself (which cuts the text short).
+template <class Unit>
+std::vector<unsigned> badUnits() {
+  std::vector<unsigned> units{0, ' ', '/', ':', '@', 'G', '`', 'g', 0x7F, 0x80, 0xB0, 0xC1, 0xFF};
+  if (sizeof(Unit) > 1) {
+    units.insert(units.end(), {0x100, 0x130, 0x141, 0x161, 0x3030, 0x7F30, 0x8030, 0xFF10, 0xFFFF});
+  }
+  return units;
+}
+
+template <class Unit>
+void expectScanMatchesScalar(const Kernels& kernel, const Unit* text, const std::string& what) {
+  std::size_t expectedLength = 12345, length = 12345;
+  const auto scan = byteconv::kernels::scanOf(kernel, text);
+  const bool expected = byteconv::kernels::scanOf(scalar(), text)(text, expectedLength);
+  ASSERT_EQ(scan(text, length), expected) << what;
+  ASSERT_EQ(length, expectedLength) << what;
+}
+
+template <class Unit>
+void checkScanAtEveryOffset(const Kernels& kernel) {
+  std::mt19937 rng(11);
+  for (std::size_t length = 0; length <= kMaxLength; ++length) {
+    const std::vector<Unit> valid = randomHexUnits<Unit>(rng, length);
+    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+      std::vector<Unit> storage(offset, static_cast<Unit>('a'));  // digits before the text
+      storage.insert(storage.end(), valid.begin(), valid.end());
+      storage.insert(storage.end(), 64, static_cast<Unit>('b'));  // digits after its terminator
+      expectScanMatchesScalar(kernel, storage.data() + offset,
+                              std::to_string(length) + " at " + std::to_string(offset));
+    }
+  }
+}
+
+template <class Unit>
+void checkScanWithBadUnitAnywhere(const Kernels& kernel) {
+  std::mt19937 rng(13);
+  const std::vector<unsigned> bad = badUnits<Unit>();
+  for (std::size_t length = 1; length <= 160; ++length) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    for (std::size_t at = 0; at < length; ++at) {
+      const Unit kept = text[at];
+      const unsigned unit = bad[rng() % bad.size()];
+      text[at] = static_cast<Unit>(unit);
+      const std::size_t offset = rng() % kOffsets;
+      std::vector<Unit> storage(offset, static_cast<Unit>('0'));
+      storage.insert(storage.end(), text.begin(), text.end());
+      expectScanMatchesScalar(
+          kernel, storage.data() + offset,
+          std::to_string(length) + ": " + std::to_string(unit) + " at " + std::to_string(at));
+      text[at] = kept;
+    }
+  }
+}
+
+// Texts whose terminator is one of the last units before an inaccessible page.
+template <class Unit>
+void checkScanAtPageEnd(const Kernels& kernel) {
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::mt19937 rng(17);
+  for (std::size_t length = 0; length <= 200; ++length) {
+    for (std::size_t slack = 0; slack < 4; ++slack) {  // units left between terminator and page
+      std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+      if (length > 0 && slack == 3) text[rng() % length] = static_cast<Unit>('x');
+      Unit* placed = reinterpret_cast<Unit*>(page.end()) - (length + 1 + slack);
+      std::memcpy(placed, text.data(), (length + 1) * sizeof(Unit));
+      expectScanMatchesScalar(kernel, static_cast<const Unit*>(placed),
+                              std::to_string(length) + " slack " + std::to_string(slack));
+    }
+  }
+}
+
+TEST_P(KernelTest, ScanMatchesScalarAtEveryOffset) {
+  checkScanAtEveryOffset<char>(kernel());
+  checkScanAtEveryOffset<Wide>(kernel());
+}
+
+TEST_P(KernelTest, ScanMatchesScalarWithABadUnitAnywhere) {
+  checkScanWithBadUnitAnywhere<char>(kernel());
+  checkScanWithBadUnitAnywhere<Wide>(kernel());
+}
+
+TEST_P(KernelTest, ScanNeverReadsIntoTheNextPage) {
+  checkScanAtPageEnd<char>(kernel());
+  checkScanAtPageEnd<Wide>(kernel());
+}
+
+template <class Unit>
+void checkDecode(const Kernels& kernel) {
+  std::mt19937 rng(19);
+  for (std::size_t pairs = 0; pairs <= kMaxLength; ++pairs) {
+    const std::vector<Unit> text = randomHexUnits<Unit>(rng, 2 * pairs + 2 * kOffsets);
+    for (std::size_t offset = 0; offset < kOffsets; offset += pairs < 80 ? 1 : 7) {
+      const Unit* digits = text.data() + offset;
+      GuardedBuffer<unsigned char> expected(pairs, offset), actual(pairs, offset);
+      byteconv::kernels::decodeOf(scalar(), digits)(digits, pairs, expected.data());
+      byteconv::kernels::decodeOf(kernel, digits)(digits, pairs, actual.data());
+      ASSERT_EQ(std::vector<unsigned char>(actual.data(), actual.data() + pairs),
+                std::vector<unsigned char>(expected.data(), expected.data() + pairs))
+          << pairs << ' ' << offset;
+      ASSERT_TRUE(actual.untouchedOutside(0, pairs));
+    }
+  }
+}
+
+TEST_P(KernelTest, DecodeMatchesScalar) {
+  checkDecode<char>(kernel());
+  checkDecode<Wide>(kernel());
+}
+
+// Every pair of digit characters decodes to the same byte as the scalar definition, in blocks
+// long enough for every vector width.
+TEST_P(KernelTest, DecodesEveryDigitPair) {
+  static const char digits[] = "0123456789abcdefABCDEF";
+  std::string text;
+  for (int high = 0; high < 22; ++high) {
+    for (int low = 0; low < 22; ++low)
+      text += {digits[high], digits[low]};
+  }
+  const std::size_t pairs = text.size() / 2;
+  std::vector<unsigned char> expected(pairs), actual(pairs);
+  scalar().decode(text.c_str(), pairs, expected.data());
+  kernel().decode(text.c_str(), pairs, actual.data());
+  EXPECT_EQ(actual, expected);
+  const std::vector<Wide> wide = textOf<Wide>(text);
+  kernel().decodeWide(wide.data(), pairs, actual.data());
+  EXPECT_EQ(actual, expected);
+}
+
+}  // namespace
