@@ -13,7 +13,7 @@ namespace {
 template <class Width>
 class ByteTextTest : public ::testing::Test {};
 using Widths = ::testing::Types<Narrow, Wide>;
-TYPED_TEST_SUITE(ByteTextTest, Widths);
+TYPED_TEST_SUITE(ByteTextTest, Widths, WidthName);
 
 // Checks one writer over all 256 values: the text equals the model's, and exactly its digits and
 // the terminator were written.
@@ -55,7 +55,7 @@ TEST(ByteTextTest, WideTextIsSixteenBitAsciiCodes) {
 
 template <class Width>
 class HexPairTest : public ::testing::Test {};
-TYPED_TEST_SUITE(HexPairTest, Widths);
+TYPED_TEST_SUITE(HexPairTest, Widths, WidthName);
 
 // Every two-unit text of 8-bit codes: accepted exactly when both are hex digits, with the model's
 // byte; refused otherwise, with the destination kept.

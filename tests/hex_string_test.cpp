@@ -33,7 +33,7 @@ std::string randomHexText(std::mt19937& rng, std::size_t pairs) {
 
 template <class Width>
 class IsHexTest : public ::testing::Test {};
-TYPED_TEST_SUITE(IsHexTest, Widths);
+TYPED_TEST_SUITE(IsHexTest, Widths, WidthName);
 
 TYPED_TEST(IsHexTest, Examples) {
   using Unit = typename TypeParam::Unit;
@@ -99,7 +99,7 @@ TEST(IsHexTest, WideUnitsBeyondAsciiAreNoDigits) {
 
 template <class Width>
 class EncodeTest : public ::testing::Test {};
-TYPED_TEST_SUITE(EncodeTest, Widths);
+TYPED_TEST_SUITE(EncodeTest, Widths, WidthName);
 
 const unsigned char kThreeBytes[] = {0x01, 0xAB, 0xFF};
 
@@ -206,7 +206,7 @@ TYPED_TEST(EncodeTest, RandomArraysMatchModel) {
 
 template <class Width>
 class DecodeTest : public ::testing::Test {};
-TYPED_TEST_SUITE(DecodeTest, Widths);
+TYPED_TEST_SUITE(DecodeTest, Widths, WidthName);
 
 // Results, and that no byte beyond the returned count is touched.
 TYPED_TEST(DecodeTest, Examples) {

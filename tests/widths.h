@@ -50,6 +50,14 @@ struct Wide {
   }
 };
 
+// Names typed tests after the width they run for.
+struct WidthName {
+  template <class Width>
+  static std::string GetName(int) {
+    return Width::kName;
+  }
+};
+
 // A zero-terminated text of the given unit, built from 8-bit codes (each code becomes one unit).
 template <class Unit>
 std::vector<Unit> textOf(const std::string& codes) {

@@ -38,10 +38,10 @@ struct Avx2 {
   }
 
   // Loads 32 units as 32 characters; a wide unit above 0xFF becomes 0xFF.
-  static __m256i load(const char* in) {
+  BYTECONV_LOAD_HELPER static __m256i load(const char* in) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
   }
-  static __m256i load(const Wide* in) {
+  BYTECONV_LOAD_HELPER static __m256i load(const Wide* in) {
     const __m256i limit = _mm256_set1_epi16(0xFF);
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16));

@@ -38,10 +38,10 @@ struct Sse41 {
   }
 
   // Loads 16 units as 16 characters; a wide unit above 0xFF becomes 0xFF, never a digit or zero.
-  static __m128i load(const char* in) {
+  BYTECONV_LOAD_HELPER static __m128i load(const char* in) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   }
-  static __m128i load(const Wide* in) {
+  BYTECONV_LOAD_HELPER static __m128i load(const Wide* in) {
     const __m128i limit = _mm_set1_epi16(0xFF);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
