@@ -19,6 +19,14 @@ bool isHexText(const Unit* text) noexcept {
   return text != nullptr && kernels::scanOf(kernels::chosenKernels(), text)(text, length);
 }
 
+// Arrays shorter than this are encoded by the scalar kernel directly: for them a vector kernel
+// would cost more in choosing and setting up than it saves.
+constexpr std::size_t kShortArray = 16;
+
+inline const kernels::Kernels& encoderFor(std::size_t count) noexcept {
+  return count < kShortArray ? kernels::scalarKernels() : kernels::chosenKernels();
+}
+
 // The bytes the encoders convert: count, cut to what `capacity` digits hold.
 inline std::size_t bytesToEncode(int count, int capacity) noexcept {
   return static_cast<std::size_t>(std::min(count, capacity / 2));
@@ -34,7 +42,7 @@ template <class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  kernels::encodeOf(kernels::chosenKernels(), output)(bytes, n, output);
+  kernels::encodeOf(encoderFor(n), output)(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
@@ -43,7 +51,7 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
                          int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  kernels::encodeSpacedOf(kernels::chosenKernels(), output)(bytes, n, output);
+  kernels::encodeSpacedOf(encoderFor(n), output)(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 struct Avx2 {
   static constexpr std::size_t kEncodeBytes = 32;
+  static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;
   static constexpr std::size_t kScanUnits = 64;
   static const Kernels& tail() { return *sse41Kernels(); }  // AVX2 CPUs all have SSE4.1
@@ -96,11 +97,20 @@ struct Avx2 {
     return _mm256_or_si256(digits, spaces);
   }
 
-  static __m256i nibblesOf(__m256i digits) {
-    const __m256i letter = _mm256_srli_epi16(_mm256_and_si256(digits, _mm256_set1_epi8(0x40)), 6);
-    const __m256i nine = _mm256_add_epi8(_mm256_slli_epi16(letter, 3), letter);
-    return _mm256_add_epi8(_mm256_and_si256(digits, _mm256_set1_epi8(0x0F)), nine);
+  static __m256i highNibbles(__m256i chars) {
+    return _mm256_and_si256(_mm256_srli_epi16(chars, 4), _mm256_set1_epi8(0x0F));
   }
+  static __m256i lowNibbles(__m256i chars) {
+    return _mm256_and_si256(chars, _mm256_set1_epi8(0x0F));
+  }
+  // Nibble values of digit characters: the low four bits, plus 9 for the letters, which are
+  // the characters whose high nibble is 4 or 6.
+  static __m256i nibblesOf(__m256i digits) {
+    const __m256i letterAdjust = lanes(0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    return _mm256_add_epi8(lowNibbles(digits),
+                           _mm256_shuffle_epi8(letterAdjust, highNibbles(digits)));
+  }
+  // 32 digit characters to 16 bytes in the low half of 16-bit lanes: high * 16 + low.
   static __m256i pairsOf(__m256i digits) {
     return _mm256_maddubs_epi16(nibblesOf(digits), _mm256_set1_epi16(0x0110));
   }
@@ -113,36 +123,38 @@ struct Avx2 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(packed, 0xD8));
   }
 
-  static __m256i digitLanes(__m256i chars) {
-    const __m256i decimal = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-    const __m256i letter =
-        _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-    const __m256i isDecimal =
-        _mm256_cmpeq_epi8(_mm256_min_epu8(decimal, _mm256_set1_epi8(9)), decimal);
-    const __m256i isLetter =
-        _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-    return _mm256_or_si256(isDecimal, isLetter);
+  // A nonzero lane for each hex digit, zero for any other character: the classes of the high
+  // nibble (3: decimal row, 4 and 6: letter rows) must meet those of the low nibble.
+  static __m256i digitClass(__m256i chars) {
+    const __m256i byHigh = lanes(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i byLow = lanes(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    // The low-nibble lookup takes the characters as they are: a character with its top bit set
+    // looks up zero, which is right, as no such character is a digit.
+    return _mm256_and_si256(_mm256_shuffle_epi8(byHigh, highNibbles(chars)),
+                            _mm256_shuffle_epi8(byLow, chars));
   }
-  static std::uint64_t laneBits(__m256i first, __m256i second) {
-    const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(first));
-    const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(second));
+  static std::uint64_t zeroLaneBits(__m256i first, __m256i second) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, zero)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(second, zero)));
     return low | std::uint64_t{high} << 32;
   }
 
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
-    const __m256i both = _mm256_and_si256(digitLanes(load(block)), digitLanes(load(block + 32)));
-    return _mm256_movemask_epi8(both) == -1;
+    const __m256i least = _mm256_min_epu8(digitClass(load(block)), digitClass(load(block + 32)));
+    const __m256i zero = _mm256_cmpeq_epi8(least, _mm256_setzero_si256());
+    return _mm256_testz_si256(zero, zero) != 0;
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
-    return ~laneBits(digitLanes(load(block)), digitLanes(load(block + 32)));
+    return zeroLaneBits(digitClass(load(block)), digitClass(load(block + 32)));
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {
-    const __m256i zero = _mm256_setzero_si256();
-    return laneBits(_mm256_cmpeq_epi8(load(block), zero),
-                    _mm256_cmpeq_epi8(load(block + 32), zero));
+    return zeroLaneBits(load(block), load(block + 32));
   }
 };
 

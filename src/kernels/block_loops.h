@@ -1,11 +1,11 @@
-// The loops every vector kernel shares: whole blocks go to the instruction set's primitives,
-// the rest to a narrower table. Included only by the per-instruction-set sources, each
+// The loops every vector kernel shares: blocks go to the instruction set's primitives, inputs
+// shorter than a block to a narrower table. Included only by the per-instruction-set sources, each
 // instantiating the loops with its own (internal) primitives type, so code built for one
 // instruction set never ends up shared with another.
 //
-// An instruction set supplies tail(), the table that finishes what its blocks leave (a narrower
-// vector table, so short remainders stay fast, or the scalar one), and for Unit = char and Wide:
-//   kEncodeBytes, encodeBlock(bytes, out), encodeSpacedBlock(bytes, out)
+// An instruction set supplies tail(), the table for inputs shorter than one block (a narrower
+// vector table, so short inputs stay fast, or the scalar one), and for Unit = char and Wide:
+//   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
 //   kDecodePairs, decodeBlock(digits, out)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
 #ifndef BYTECONV_KERNELS_BLOCK_LOOPS_H
@@ -29,33 +29,41 @@
 
 namespace byteconv::kernels {
 
+// Texts shorter than one block go to the narrower table. Longer ones are done in whole blocks,
+// the last of which may overlap the one before it: overlapping blocks write the same units, so
+// no scalar remainder is needed.
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  std::size_t done = 0;
-  for (; count - done >= Isa::kEncodeBytes; done += Isa::kEncodeBytes) {
-    Isa::encodeBlock(bytes + done, out + 2 * done);
+  constexpr std::size_t kBlock = Isa::kEncodeBytes;
+  if (count < kBlock) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  for (std::size_t done = 0; done < count; done += kBlock) {
+    const std::size_t at = count - done < kBlock ? count - kBlock : done;
+    Isa::encodeBlock(bytes + at, out + 2 * at);
   }
-  encodeOf(Isa::tail(), out)(bytes + done, count - done, out + 2 * done);
+  out[2 * count] = 0;
 }
 
-// A block is followed by its separator, so the last byte always goes to the scalar tail, which
-// writes no separator after it.
+// Each block writes a separator after its last pair; the terminator then replaces the one after
+// the array's last pair.
 template <class Isa, class Unit>
 void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  std::size_t done = 0;
-  for (; count - done > Isa::kEncodeBytes; done += Isa::kEncodeBytes) {
-    Isa::encodeSpacedBlock(bytes + done, out + 3 * done);
+  constexpr std::size_t kBlock = Isa::kSpacedBytes;
+  if (count < kBlock) return encodeSpacedOf(Isa::tail(), out)(bytes, count, out);
+  for (std::size_t done = 0; done < count; done += kBlock) {
+    const std::size_t at = count - done < kBlock ? count - kBlock : done;
+    Isa::encodeSpacedBlock(bytes + at, out + 3 * at);
   }
-  encodeSpacedOf(Isa::tail(), out)(bytes + done, count - done, out + 3 * done);
+  out[3 * count - 1] = 0;
 }
 
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  std::size_t done = 0;
-  for (; pairs - done >= Isa::kDecodePairs; done += Isa::kDecodePairs) {
-    Isa::decodeBlock(digits + 2 * done, out + done);
+  constexpr std::size_t kBlock = Isa::kDecodePairs;
+  if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  for (std::size_t done = 0; done < pairs; done += kBlock) {
+    const std::size_t at = pairs - done < kBlock ? pairs - kBlock : done;
+    Isa::decodeBlock(digits + 2 * at, out + at);
   }
-  decodeOf(Isa::tail(), digits)(digits + 2 * done, pairs - done, out + done);
 }
 
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,

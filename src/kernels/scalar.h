@@ -42,11 +42,21 @@ constexpr unsigned nibbleOf(Unit unit) {
   return code < kNibbleOfCode.size() ? kNibbleOfCode[code] : kNotHexDigit;
 }
 
+// The two uppercase digits of every byte, high nibble first: one lookup per byte.
+constexpr std::array<std::array<char, 2>, 256> makeHexPairTable() {
+  std::array<std::array<char, 2>, 256> table{};
+  for (unsigned value = 0; value < 256; ++value) {
+    table[value] = {kUpperHexDigits[value >> 4], kUpperHexDigits[value & 0x0F]};
+  }
+  return table;
+}
+inline constexpr std::array<std::array<char, 2>, 256> kHexPairOf = makeHexPairTable();
+
 // Writes the two uppercase digits of `value`, high nibble first; no terminator.
 template <class Unit>
 inline void writeHexPair(unsigned char value, Unit* out) {
-  out[0] = static_cast<Unit>(kUpperHexDigits[value >> 4]);
-  out[1] = static_cast<Unit>(kUpperHexDigits[value & 0x0F]);
+  out[0] = static_cast<Unit>(kHexPairOf[value][0]);
+  out[1] = static_cast<Unit>(kHexPairOf[value][1]);
 }
 
 // Units before the terminator.

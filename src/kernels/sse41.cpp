@@ -10,6 +10,7 @@ namespace {
 
 struct Sse41 {
   static constexpr std::size_t kEncodeBytes = 16;
+  static constexpr std::size_t kSpacedBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;
   static constexpr std::size_t kScanUnits = 32;
   static const Kernels& tail() { return scalarKernels(); }
