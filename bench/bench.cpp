@@ -1,0 +1,236 @@
+// Throughput of byteconv's bulk members against memcpy/strlen of the same sizes and against the
+// hex codecs a user would otherwise pick. Every figure is in binary bytes per second: the bytes
+// encoded, or the bytes a text decodes to, so the rows of one kind compare directly.
+#include <CUtilHexStr.h>
+#include <CUtilHexWcStr.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(BENCH_HAVE_SODIUM)
+#include <sodium.h>
+#endif
+#if defined(BENCH_HAVE_ABSEIL)
+#include <absl/strings/escaping.h>
+#endif
+#if defined(BENCH_HAVE_OPENSSL)
+#include <openssl/crypto.h>
+#endif
+#if defined(BENCH_HAVE_BOOST)
+#include <boost/algorithm/hex.hpp>
+#endif
+
+namespace {
+
+// Inputs shared by every benchmark of one size: random bytes, their uppercase hex text in both
+// widths, and output buffers large enough for any member.
+struct Data {
+  explicit Data(std::size_t size) : bytes(size), text(2 * size + 1), wide(2 * size + 1) {
+    std::mt19937 rng(1);
+    for (auto& byte : bytes)
+      byte = static_cast<unsigned char>(rng());
+    CUtilHexStr::fromByteArray(bytes.data(), count(), text.data(), 2 * count());
+    CUtilHexWcStr::fromByteArray(bytes.data(), count(), wide.data(), 2 * count());
+    textOut.resize(3 * size + 1);
+    wideOut.resize(3 * size + 1);
+    bytesOut.resize(size + 1);
+    copyOut.resize(2 * size + 1);
+  }
+  int count() const { return static_cast<int>(bytes.size()); }
+
+  std::vector<unsigned char> bytes;
+  std::vector<char> text;
+  std::vector<unsigned short> wide;
+  std::vector<char> textOut;
+  std::vector<unsigned short> wideOut;
+  std::vector<unsigned char> bytesOut;
+  std::vector<char> copyOut;
+};
+
+Data& dataFor(std::size_t size) {
+  static std::vector<std::unique_ptr<Data>> cache;
+  for (auto& data : cache) {
+    if (data->bytes.size() == size) return *data;
+  }
+  cache.push_back(std::make_unique<Data>(size));
+  return *cache.back();
+}
+
+template <class Body>
+void run(benchmark::State& state, Body body) {
+  Data& data = dataFor(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    body(data);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * data.count());
+}
+
+void encodeNarrow(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        CUtilHexStr::fromByteArray(d.bytes.data(), d.count(), d.textOut.data(), 2 * d.count()));
+  });
+}
+void encodeWide(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        CUtilHexWcStr::fromByteArray(d.bytes.data(), d.count(), d.wideOut.data(), 2 * d.count()));
+  });
+}
+void encodeSpacedNarrow(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(CUtilHexStr::fromByteArrayWithWS(d.bytes.data(), d.count(),
+                                                              d.textOut.data(), 2 * d.count()));
+  });
+}
+void encodeSpacedWide(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(CUtilHexWcStr::fromByteArrayWithWS(d.bytes.data(), d.count(),
+                                                                d.wideOut.data(), 2 * d.count()));
+  });
+}
+void decodeNarrow(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(CUtilHexStr::toByteArray(d.text.data(), d.bytesOut.data(), d.count()));
+  });
+}
+void decodeWide(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        CUtilHexWcStr::toByteArray(d.wide.data(), d.bytesOut.data(), d.count()));
+  });
+}
+void validateNarrow(benchmark::State& state) {
+  run(state, [](Data& d) { benchmark::DoNotOptimize(CUtilHexStr::isHexStr(d.text.data())); });
+}
+void validateWide(benchmark::State& state) {
+  run(state, [](Data& d) { benchmark::DoNotOptimize(CUtilHexWcStr::isHexWcStr(d.wide.data())); });
+}
+void memcpyTwiceSize(benchmark::State& state) {
+  run(state, [](Data& d) {
+    std::memcpy(d.copyOut.data(), d.text.data(), 2 * d.bytes.size());
+    benchmark::DoNotOptimize(d.copyOut.data());
+  });
+}
+void strlenOfText(benchmark::State& state) {
+  run(state, [](Data& d) {
+    const char* text = d.text.data();
+    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(std::strlen(text));
+  });
+}
+
+#if defined(BENCH_HAVE_SODIUM)
+void encodeSodium(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        sodium_bin2hex(d.textOut.data(), d.textOut.size(), d.bytes.data(), d.bytes.size()));
+  });
+}
+void decodeSodium(benchmark::State& state) {
+  run(state, [](Data& d) {
+    size_t written = 0;
+    benchmark::DoNotOptimize(sodium_hex2bin(d.bytesOut.data(), d.bytesOut.size(), d.text.data(),
+                                            2 * d.bytes.size(), nullptr, &written, nullptr));
+  });
+}
+#endif
+
+#if defined(BENCH_HAVE_ABSEIL)
+void encodeAbseil(benchmark::State& state) {
+  run(state, [](Data& d) {
+    const auto* bytes = reinterpret_cast<const char*>(d.bytes.data());
+    benchmark::DoNotOptimize(absl::BytesToHexString(absl::string_view(bytes, d.bytes.size())));
+  });
+}
+void decodeAbseil(benchmark::State& state) {  // no validation
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        absl::HexStringToBytes(absl::string_view(d.text.data(), 2 * d.bytes.size())));
+  });
+}
+#endif
+
+#if defined(BENCH_HAVE_OPENSSL)
+void encodeSpacedOpenssl(benchmark::State& state) {
+  run(state, [](Data& d) {
+    size_t length = 0;
+    benchmark::DoNotOptimize(OPENSSL_buf2hexstr_ex(d.textOut.data(), d.textOut.size(), &length,
+                                                   d.bytes.data(), d.bytes.size(), ' '));
+  });
+}
+void decodeOpenssl(benchmark::State& state) {
+  run(state, [](Data& d) {
+    size_t length = 0;
+    benchmark::DoNotOptimize(
+        OPENSSL_hexstr2buf_ex(d.bytesOut.data(), d.bytesOut.size(), &length, d.text.data(), '\0'));
+  });
+}
+#endif
+
+#if defined(BENCH_HAVE_BOOST)
+void encodeBoost(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        boost::algorithm::hex(d.bytes.begin(), d.bytes.end(), d.textOut.data()));
+  });
+}
+void decodeBoost(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(boost::algorithm::unhex(
+        d.text.data(), d.text.data() + 2 * d.bytes.size(), d.bytesOut.data()));
+  });
+}
+#endif
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+  for (long size : {16L, 4L << 10, 1L << 20, 16L << 20})
+    benchmark->Arg(size);
+}
+
+#define HEX_BENCHMARK(name, function) BENCHMARK(function)->Name(name)->Apply(sizes)
+
+HEX_BENCHMARK("encode/byteconv", encodeNarrow);
+HEX_BENCHMARK("encode/byteconv-wide", encodeWide);
+HEX_BENCHMARK("encode/memcpy-2n", memcpyTwiceSize);
+HEX_BENCHMARK("encode-spaced/byteconv", encodeSpacedNarrow);
+HEX_BENCHMARK("encode-spaced/byteconv-wide", encodeSpacedWide);
+HEX_BENCHMARK("decode/byteconv", decodeNarrow);
+HEX_BENCHMARK("decode/byteconv-wide", decodeWide);
+HEX_BENCHMARK("decode/memcpy-2n", memcpyTwiceSize);
+HEX_BENCHMARK("validate/byteconv", validateNarrow);
+HEX_BENCHMARK("validate/byteconv-wide", validateWide);
+HEX_BENCHMARK("validate/strlen", strlenOfText);
+#if defined(BENCH_HAVE_SODIUM)
+HEX_BENCHMARK("encode/libsodium", encodeSodium);
+HEX_BENCHMARK("decode/libsodium", decodeSodium);
+#endif
+#if defined(BENCH_HAVE_ABSEIL)
+HEX_BENCHMARK("encode/abseil", encodeAbseil);
+HEX_BENCHMARK("decode/abseil", decodeAbseil);
+#endif
+#if defined(BENCH_HAVE_OPENSSL)
+HEX_BENCHMARK("encode-spaced/openssl", encodeSpacedOpenssl);
+HEX_BENCHMARK("decode/openssl", decodeOpenssl);
+#endif
+#if defined(BENCH_HAVE_BOOST)
+HEX_BENCHMARK("encode/boost", encodeBoost);
+HEX_BENCHMARK("decode/boost", decodeBoost);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(BENCH_HAVE_SODIUM)
+  if (sodium_init() < 0) return 1;
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
