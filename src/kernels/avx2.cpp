@@ -104,11 +104,10 @@ struct Avx2 {
     return _mm256_and_si256(chars, _mm256_set1_epi8(0x0F));
   }
   // Nibble values of digit characters: the low four bits, plus 9 for the letters, which are
-  // the characters whose high nibble is 4 or 6.
+  // the digit characters above 0x3F.
   static __m256i nibblesOf(__m256i digits) {
-    const __m256i letterAdjust = lanes(0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    return _mm256_add_epi8(lowNibbles(digits),
-                           _mm256_shuffle_epi8(letterAdjust, highNibbles(digits)));
+    const __m256i letter = _mm256_cmpgt_epi8(digits, _mm256_set1_epi8(0x3F));
+    return _mm256_add_epi8(lowNibbles(digits), _mm256_and_si256(letter, _mm256_set1_epi8(9)));
   }
   // 32 digit characters to 16 bytes in the low half of 16-bit lanes: high * 16 + low.
   static __m256i pairsOf(__m256i digits) {

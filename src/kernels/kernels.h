@@ -43,29 +43,31 @@ struct KernelList {
 KernelList supportedKernels() noexcept;
 const Kernels& chosenKernels() noexcept;
 
-// The fields of a table for one text unit, so width-generic code can pick them by type.
-inline auto encodeOf(const Kernels& k, char*) {
+// The fields of a table for one text unit, so width-generic code can pick them by type. They
+// have internal linkage: each source file, whatever instruction set it is built for, keeps its
+// own copy, so the linker never hands code built for one instruction set to another.
+static inline auto encodeOf(const Kernels& k, char*) {
   return k.encode;
 }
-inline auto encodeOf(const Kernels& k, Wide*) {
+static inline auto encodeOf(const Kernels& k, Wide*) {
   return k.encodeWide;
 }
-inline auto encodeSpacedOf(const Kernels& k, char*) {
+static inline auto encodeSpacedOf(const Kernels& k, char*) {
   return k.encodeSpaced;
 }
-inline auto encodeSpacedOf(const Kernels& k, Wide*) {
+static inline auto encodeSpacedOf(const Kernels& k, Wide*) {
   return k.encodeSpacedWide;
 }
-inline auto scanOf(const Kernels& k, const char*) {
+static inline auto scanOf(const Kernels& k, const char*) {
   return k.scan;
 }
-inline auto scanOf(const Kernels& k, const Wide*) {
+static inline auto scanOf(const Kernels& k, const Wide*) {
   return k.scanWide;
 }
-inline auto decodeOf(const Kernels& k, const char*) {
+static inline auto decodeOf(const Kernels& k, const char*) {
   return k.decode;
 }
-inline auto decodeOf(const Kernels& k, const Wide*) {
+static inline auto decodeOf(const Kernels& k, const Wide*) {
   return k.decodeWide;
 }
 

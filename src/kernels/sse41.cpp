@@ -86,11 +86,12 @@ struct Sse41 {
         _mm_or_si128(_mm_shuffle_epi8(high, pickHigh), _mm_shuffle_epi8(low, pickLow)), spaces);
   }
 
-  // Nibble values of 16 digit characters: the low four bits, plus 9 for the letters (bit 0x40).
+  // Nibble values of digit characters: the low four bits, plus 9 for the letters, which are
+  // the digit characters above 0x3F.
   static __m128i nibblesOf(__m128i digits) {
-    const __m128i letter = _mm_srli_epi16(_mm_and_si128(digits, _mm_set1_epi8(0x40)), 6);
-    const __m128i nine = _mm_add_epi8(_mm_slli_epi16(letter, 3), letter);
-    return _mm_add_epi8(_mm_and_si128(digits, _mm_set1_epi8(0x0F)), nine);
+    const __m128i letter = _mm_cmpgt_epi8(digits, _mm_set1_epi8(0x3F));
+    return _mm_add_epi8(_mm_and_si128(digits, _mm_set1_epi8(0x0F)),
+                        _mm_and_si128(letter, _mm_set1_epi8(9)));
   }
   // 16 digit characters to 8 bytes in the low half of 16-bit lanes: high * 16 + low.
   static __m128i pairsOf(__m128i digits) {
@@ -104,34 +105,34 @@ struct Sse41 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
   }
 
-  // All-ones in each lane whose character is a hex digit.
-  static __m128i digitLanes(__m128i chars) {
-    const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
-    const __m128i letter =
-        _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-    const __m128i isDecimal = _mm_cmpeq_epi8(_mm_min_epu8(decimal, _mm_set1_epi8(9)), decimal);
-    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-    return _mm_or_si128(isDecimal, isLetter);
+  // A nonzero lane for each hex digit, zero for any other character: the classes of the high
+  // nibble (3: decimal row, 4 and 6: letter rows) must meet those of the low nibble. The
+  // low-nibble lookup takes the characters as they are: one with its top bit set looks up zero.
+  static __m128i digitClass(__m128i chars) {
+    const __m128i byHigh = _mm_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i byLow = _mm_setr_epi8(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(chars, 4), _mm_set1_epi8(0x0F));
+    return _mm_and_si128(_mm_shuffle_epi8(byHigh, high), _mm_shuffle_epi8(byLow, chars));
   }
-  static std::uint64_t laneBits(__m128i first, __m128i second) {
-    const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(first));
-    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(second));
+  static std::uint64_t zeroLaneBits(__m128i first, __m128i second) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, zero)));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, zero)));
     return low | high << 16;
   }
 
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
-    const __m128i both = _mm_and_si128(digitLanes(load(block)), digitLanes(load(block + 16)));
-    return _mm_movemask_epi8(both) == 0xFFFF;
+    const __m128i least = _mm_min_epu8(digitClass(load(block)), digitClass(load(block + 16)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) == 0;
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
-    return ~laneBits(digitLanes(load(block)), digitLanes(load(block + 16))) & 0xFFFFFFFFu;
+    return zeroLaneBits(digitClass(load(block)), digitClass(load(block + 16)));
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {
-    const __m128i zero = _mm_setzero_si128();
-    return laneBits(_mm_cmpeq_epi8(load(block), zero), _mm_cmpeq_epi8(load(block + 16), zero));
+    return zeroLaneBits(load(block), load(block + 16));
   }
 };
 
