@@ -31,9 +31,13 @@ KernelList supportedKernels() noexcept {
 }
 
 const Kernels& chosenKernels() noexcept {
+#if defined(BYTECONV_ONLY_SCALAR)
+  return scalarKernels();  // a build for checking tools that follow the scalar path
+#else
   if (cpuHasAvx2()) return *avx2Kernels();
   if (cpuHasSse41()) return *sse41Kernels();
   return scalarKernels();
+#endif
 }
 
 #else
