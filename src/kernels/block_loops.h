@@ -20,7 +20,7 @@
 // Their load helpers are forced inline, so they are checked where other kernels use them and
 // left alone only inside these functions.
 #if defined(__clang__) || defined(__GNUC__)
-#define BYTECONV_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address))
+#define BYTECONV_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address, no_sanitize_thread))
 #define BYTECONV_LOAD_HELPER inline __attribute__((always_inline))
 #else
 #define BYTECONV_READS_WHOLE_BLOCKS
