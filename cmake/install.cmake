@@ -1,0 +1,54 @@
+# Installation, the CMake package, the pkg-config file and the Debian packages.
+#
+# Components: "runtime" holds the versioned shared library (the DLL on Windows), "development"
+# the headers, the link-time name, the import library, the CMake package and byteconv.pc. Nothing
+# from src/ is installed.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+install(TARGETS byteconv EXPORT byteconvTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES include/byteconv_export.h include/CUtilByte.h include/CUtilHexStr.h include/CUtilHexWcStr.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+
+set(cmake_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/byteconv)
+install(EXPORT byteconvTargets NAMESPACE byteconv:: DESTINATION ${cmake_package_dir}
+  COMPONENT development)
+configure_package_config_file(cmake/byteconvConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/byteconvConfig.cmake INSTALL_DESTINATION ${cmake_package_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/byteconvConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/byteconvConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/byteconvConfigVersion.cmake
+  DESTINATION ${cmake_package_dir} COMPONENT development)
+
+# byteconv.pc finds its prefix from its own folder, so it stays right wherever the files land.
+file(RELATIVE_PATH BYTECONV_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+configure_file(cmake/byteconv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/byteconv.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/byteconv.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# cpack -G DEB: libbyteconv1 (runtime) and libbyteconv-dev (development), the usual split.
+set(CPACK_PACKAGE_NAME byteconv)
+set(CPACK_PACKAGE_VENDOR "byteconv developers")
+set(CPACK_PACKAGE_CONTACT "byteconv developers <byteconv@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_COMPONENTS_ALL runtime development)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libbyteconv${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "byte and hex-text conversions: shared library")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libbyteconv-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+  "libbyteconv${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+  "byte and hex-text conversions: headers, CMake package and pkg-config file")
+include(CPack)

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds and runs the tiny consumer against byteconv three ways: installed into a temporary
+# prefix and found with find_package, the same install found with pkg-config, and the source
+# tree pulled in with add_subdirectory.
+#   consumers.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1 build_dir=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+consumer=$source_dir/tests/package/consumer
+expect() {  # expect WHAT PROGRAM...
+  local what=$1 out
+  shift
+  out=$("$@")
+  [ "$out" = "68656C6C6F" ] || { echo "FAIL $what: printed '$out'"; exit 1; }
+  echo "ok $what"
+}
+
+prefix=$scratch/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+if find "$prefix" -path '*kernels*' -o -name '*.a' -path '*kernels*' | grep -q .; then
+  echo "FAIL install: internal files were installed"; exit 1
+fi
+
+cmake -S "$consumer" -B "$scratch/find" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$scratch/find" >/dev/null
+expect "find_package" "$scratch/find/consumer"
+
+pc_dir=$(dirname "$(find "$prefix" -name byteconv.pc)")
+lib_dir=$(dirname "$(find "$prefix" -name 'libbyteconv.so.1')")
+# shellcheck disable=SC2046
+c++ -std=c++17 "$consumer/main.cpp" -o "$scratch/pc-consumer" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs byteconv)
+expect "pkg-config" env LD_LIBRARY_PATH="$lib_dir" "$scratch/pc-consumer"
+
+cmake -S "$consumer" -B "$scratch/sub" -G Ninja -DBYTECONV_SOURCE_DIR="$source_dir" >/dev/null
+cmake --build "$scratch/sub" >/dev/null
+[ ! -e "$scratch/sub/byteconv/tests" ] || { echo "FAIL add_subdirectory: built byteconv's tests"; exit 1; }
+expect "add_subdirectory" "$scratch/sub/consumer"
