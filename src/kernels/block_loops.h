@@ -29,17 +29,22 @@
 
 namespace byteconv::kernels {
 
-// Texts shorter than one block go to the narrower table. Longer ones are done in whole blocks,
-// the last of which may overlap the one before it: overlapping blocks write the same units, so
-// no scalar remainder is needed.
+// Calls `visit` with the start of each block of kBlock items that together cover [0, count),
+// for a count of at least kBlock. The last block may overlap the one before it: overlapping
+// blocks write the same units, so no scalar remainder is needed.
+template <std::size_t kBlock, class Visit>
+void forEachBlock(std::size_t count, Visit visit) {
+  for (std::size_t done = 0; done < count; done += kBlock) {
+    visit(count - done < kBlock ? count - kBlock : done);
+  }
+}
+
+// Inputs shorter than one block go to the narrower table.
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  constexpr std::size_t kBlock = Isa::kEncodeBytes;
-  if (count < kBlock) return encodeOf(Isa::tail(), out)(bytes, count, out);
-  for (std::size_t done = 0; done < count; done += kBlock) {
-    const std::size_t at = count - done < kBlock ? count - kBlock : done;
-    Isa::encodeBlock(bytes + at, out + 2 * at);
-  }
+  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  forEachBlock<Isa::kEncodeBytes>(
+      count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at); });
   out[2 * count] = 0;
 }
 
@@ -47,23 +52,17 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
 // the array's last pair.
 template <class Isa, class Unit>
 void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  constexpr std::size_t kBlock = Isa::kSpacedBytes;
-  if (count < kBlock) return encodeSpacedOf(Isa::tail(), out)(bytes, count, out);
-  for (std::size_t done = 0; done < count; done += kBlock) {
-    const std::size_t at = count - done < kBlock ? count - kBlock : done;
-    Isa::encodeSpacedBlock(bytes + at, out + 3 * at);
-  }
+  if (count < Isa::kSpacedBytes) return encodeSpacedOf(Isa::tail(), out)(bytes, count, out);
+  forEachBlock<Isa::kSpacedBytes>(
+      count, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at); });
   out[3 * count - 1] = 0;
 }
 
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  constexpr std::size_t kBlock = Isa::kDecodePairs;
-  if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
-  for (std::size_t done = 0; done < pairs; done += kBlock) {
-    const std::size_t at = pairs - done < kBlock ? pairs - kBlock : done;
-    Isa::decodeBlock(digits + 2 * at, out + at);
-  }
+  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  forEachBlock<Isa::kDecodePairs>(
+      pairs, [&](std::size_t at) { Isa::decodeBlock(digits + 2 * at, out + at); });
 }
 
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,
