@@ -59,15 +59,6 @@ inline void writeHexPair(unsigned char value, Unit* out) {
   out[1] = static_cast<Unit>(kHexPairOf[value][1]);
 }
 
-// Units before the terminator.
-template <class Unit>
-std::size_t textLength(const Unit* text) {
-  std::size_t length = 0;
-  while (text[length] != 0)
-    ++length;
-  return length;
-}
-
 // True when `text` is a hex string (even length, digits only); then `length` is its length.
 // Reads no further than the first unit that decides the answer.
 template <class Unit>
