@@ -97,17 +97,11 @@ struct Avx2 {
     return _mm256_or_si256(digits, spaces);
   }
 
-  static __m256i highNibbles(__m256i chars) {
-    return _mm256_and_si256(_mm256_srli_epi16(chars, 4), _mm256_set1_epi8(0x0F));
-  }
-  static __m256i lowNibbles(__m256i chars) {
-    return _mm256_and_si256(chars, _mm256_set1_epi8(0x0F));
-  }
-  // Nibble values of digit characters: the low four bits, plus 9 for the letters, which are
-  // the digit characters above 0x3F.
+  // Nibble values of digit characters: masked with 0x4F, digits are their values and letters
+  // 0x41 to 0x46; taking 55 off brings the letters to 10 to 15 and wraps the digits above them.
   static __m256i nibblesOf(__m256i digits) {
-    const __m256i letter = _mm256_cmpgt_epi8(digits, _mm256_set1_epi8(0x3F));
-    return _mm256_add_epi8(lowNibbles(digits), _mm256_and_si256(letter, _mm256_set1_epi8(9)));
+    const __m256i masked = _mm256_and_si256(digits, _mm256_set1_epi8(0x4F));
+    return _mm256_min_epu8(masked, _mm256_sub_epi8(masked, _mm256_set1_epi8(55)));
   }
   // 32 digit characters to 16 bytes in the low half of 16-bit lanes: high * 16 + low.
   static __m256i pairsOf(__m256i digits) {
@@ -122,15 +116,15 @@ struct Avx2 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(packed, 0xD8));
   }
 
-  // A nonzero lane for each hex digit, zero for any other character: the classes of the high
-  // nibble (3: decimal row, 4 and 6: letter rows) must meet those of the low nibble.
-  static __m256i digitClass(__m256i chars) {
-    const __m256i byHigh = lanes(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m256i byLow = lanes(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
-    // The low-nibble lookup takes the characters as they are: a character with its top bit set
-    // looks up zero, which is right, as no such character is a digit.
-    return _mm256_and_si256(_mm256_shuffle_epi8(byHigh, highNibbles(chars)),
-                            _mm256_shuffle_epi8(byLow, chars));
+  // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
+  // letter with bit 5 set (lowercased) at most 5 above 'a'. Saturating subtraction leaves zero
+  // exactly for the characters within those ranges.
+  static __m256i notDigitLanes(__m256i chars) {
+    const __m256i decimal = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+    const __m256i lowered = _mm256_or_si256(chars, _mm256_set1_epi8(0x20));
+    const __m256i letter = _mm256_sub_epi8(lowered, _mm256_set1_epi8('a'));
+    return _mm256_min_epu8(_mm256_subs_epu8(decimal, _mm256_set1_epi8(9)),
+                           _mm256_subs_epu8(letter, _mm256_set1_epi8(5)));
   }
   static std::uint64_t zeroLaneBits(__m256i first, __m256i second) {
     const __m256i zero = _mm256_setzero_si256();
@@ -143,13 +137,13 @@ struct Avx2 {
 
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
-    const __m256i least = _mm256_min_epu8(digitClass(load(block)), digitClass(load(block + 32)));
-    const __m256i zero = _mm256_cmpeq_epi8(least, _mm256_setzero_si256());
-    return _mm256_testz_si256(zero, zero) != 0;
+    const __m256i any =
+        _mm256_or_si256(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));
+    return _mm256_testz_si256(any, any) != 0;
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
-    return zeroLaneBits(digitClass(load(block)), digitClass(load(block + 32)));
+    return ~zeroLaneBits(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {

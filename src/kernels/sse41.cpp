@@ -86,12 +86,11 @@ struct Sse41 {
         _mm_or_si128(_mm_shuffle_epi8(high, pickHigh), _mm_shuffle_epi8(low, pickLow)), spaces);
   }
 
-  // Nibble values of digit characters: the low four bits, plus 9 for the letters, which are
-  // the digit characters above 0x3F.
+  // Nibble values of digit characters: masked with 0x4F, digits are their values and letters
+  // 0x41 to 0x46; taking 55 off brings the letters to 10 to 15 and wraps the digits above them.
   static __m128i nibblesOf(__m128i digits) {
-    const __m128i letter = _mm_cmpgt_epi8(digits, _mm_set1_epi8(0x3F));
-    return _mm_add_epi8(_mm_and_si128(digits, _mm_set1_epi8(0x0F)),
-                        _mm_and_si128(letter, _mm_set1_epi8(9)));
+    const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
+    return _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
   }
   // 16 digit characters to 8 bytes in the low half of 16-bit lanes: high * 16 + low.
   static __m128i pairsOf(__m128i digits) {
@@ -105,14 +104,15 @@ struct Sse41 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
   }
 
-  // A nonzero lane for each hex digit, zero for any other character: the classes of the high
-  // nibble (3: decimal row, 4 and 6: letter rows) must meet those of the low nibble. The
-  // low-nibble lookup takes the characters as they are: one with its top bit set looks up zero.
-  static __m128i digitClass(__m128i chars) {
-    const __m128i byHigh = _mm_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i byLow = _mm_setr_epi8(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(chars, 4), _mm_set1_epi8(0x0F));
-    return _mm_and_si128(_mm_shuffle_epi8(byHigh, high), _mm_shuffle_epi8(byLow, chars));
+  // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
+  // letter with bit 5 set (lowercased) at most 5 above 'a'. Saturating subtraction leaves zero
+  // exactly for the characters within those ranges.
+  static __m128i notDigitLanes(__m128i chars) {
+    const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+    const __m128i letter =
+        _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    return _mm_min_epu8(_mm_subs_epu8(decimal, _mm_set1_epi8(9)),
+                        _mm_subs_epu8(letter, _mm_set1_epi8(5)));
   }
   static std::uint64_t zeroLaneBits(__m128i first, __m128i second) {
     const __m128i zero = _mm_setzero_si128();
@@ -123,12 +123,13 @@ struct Sse41 {
 
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
-    const __m128i least = _mm_min_epu8(digitClass(load(block)), digitClass(load(block + 16)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) == 0;
+    const __m128i any = _mm_or_si128(notDigitLanes(load(block)), notDigitLanes(load(block + 16)));
+    return _mm_testz_si128(any, any) != 0;
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
-    return zeroLaneBits(digitClass(load(block)), digitClass(load(block + 16)));
+    constexpr std::uint64_t kAllLanes = 0xFFFFFFFF;
+    return zeroLaneBits(notDigitLanes(load(block)), notDigitLanes(load(block + 16))) ^ kAllLanes;
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {
