@@ -15,16 +15,16 @@ bool isDigit(unsigned code) {
 
 template <class Unit, class Write>
 void checkText(Write write, unsigned char value, const std::string& expected) {
-  fuzz::Guarded<Unit> out(4 + 8);
+  GuardedBuffer<Unit> out(4 + 8);
   fuzz::check(write(value, out.data()), "byte text refused");
   for (std::size_t i = 0; i < expected.size(); ++i) {
     fuzz::check(out.data()[i] == static_cast<Unit>(expected[i]), "byte text differs");
   }
   fuzz::check(out.data()[expected.size()] == 0, "byte text unterminated");
   for (std::size_t i = expected.size() + 1; i < out.size(); ++i) {
-    fuzz::check(out.data()[i] == fuzz::Guarded<Unit>::kCanary, "byte text wrote past its end");
+    fuzz::check(out.data()[i] == GuardedBuffer<Unit>::kCanary, "byte text wrote past its end");
   }
-  fuzz::check(out.guardsIntact(), "byte text wrote outside its buffer");
+  fuzz::check(out.untouchedOutside(0, out.size()), "byte text wrote outside its buffer");
   fuzz::check(!write(value, nullptr), "null output accepted");
 }
 

@@ -27,16 +27,16 @@ void checkDecode(const std::vector<Unit>& storage, int capacity, bool nullText, 
   const bool refused = nullText || !hex || nullBytes || capacity < 0;
   const std::size_t pairs = refused ? 0 : std::min(length / 2, static_cast<std::size_t>(capacity));
 
-  fuzz::Guarded<unsigned char> out(pairs);
+  GuardedBuffer<unsigned char> out(pairs);
   const int result = decode(nullText ? nullptr : text, nullBytes ? nullptr : out.data(), capacity);
   if (refused) {
     fuzz::check(result == -1, "refused decode returned a count");
     fuzz::check(out.untouched(), "refused decode wrote");
   } else {
     fuzz::check(result == static_cast<int>(pairs), "decode returned the wrong count");
-    fuzz::Guarded<unsigned char> expected(pairs);
+    GuardedBuffer<unsigned char> expected(pairs);
     byteconv::kernels::decodeOf(fuzz::scalar(), text)(text, pairs, expected.data());
-    fuzz::check(out.equal(expected), "decode differs from the scalar kernel");
+    fuzz::check(out.sameAs(expected), "decode differs from the scalar kernel");
   }
 
   for (const fuzz::Kernels* kernel : fuzz::vectorKernels()) {
@@ -45,10 +45,10 @@ void checkDecode(const std::vector<Unit>& storage, int capacity, bool nullText, 
     fuzz::check(vectorHex == hex && (!hex || vectorLength == length),
                 "vector scan differs from the scalar scan");
     if (!hex) continue;
-    fuzz::Guarded<unsigned char> expected(length / 2), actual(length / 2);
+    GuardedBuffer<unsigned char> expected(length / 2), actual(length / 2);
     byteconv::kernels::decodeOf(fuzz::scalar(), text)(text, length / 2, expected.data());
     byteconv::kernels::decodeOf(*kernel, text)(text, length / 2, actual.data());
-    fuzz::check(actual.equal(expected), "vector decode differs from the scalar kernel");
+    fuzz::check(actual.sameAs(expected), "vector decode differs from the scalar kernel");
   }
 }
 

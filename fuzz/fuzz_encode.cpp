@@ -71,7 +71,7 @@ void checkEncode(const unsigned char* bytes, int count, int capacity, bool nullB
   const bool refused = (nullBytes && count != 0) || nullOutput || count < 0 || capacity < 0;
   const std::size_t n = refused ? 0 : static_cast<std::size_t>(std::min(count, capacity / 2));
   const std::size_t units = spaced ? std::max<std::size_t>(3 * n, 1) : 2 * n + 1;
-  fuzz::Guarded<Unit> out(units);
+  GuardedBuffer<Unit> out(units);
   const int result = encode(nullBytes ? nullptr : bytes, count, nullOutput ? nullptr : out.data(),
                             capacity, spaced);
   if (refused) {
@@ -80,17 +80,17 @@ void checkEncode(const unsigned char* bytes, int count, int capacity, bool nullB
     return;
   }
   fuzz::check(result == static_cast<int>(2 * n), "encode returned the wrong count");
-  fuzz::Guarded<Unit> expected(units);
+  GuardedBuffer<Unit> expected(units);
   kernelEncode(fuzz::scalar(), bytes, n, expected.data(), spaced);
-  fuzz::check(out.equal(expected), "encode differs from the scalar kernel");
+  fuzz::check(out.sameAs(expected), "encode differs from the scalar kernel");
   const std::string model = modelText(bytes, n, spaced);
   for (std::size_t i = 0; i <= model.size(); ++i) {
     fuzz::check(out.data()[i] == static_cast<Unit>(model.c_str()[i]), "encode differs from model");
   }
   for (const fuzz::Kernels* kernel : fuzz::vectorKernels()) {
-    fuzz::Guarded<Unit> vector(units);
+    GuardedBuffer<Unit> vector(units);
     kernelEncode(*kernel, bytes, n, vector.data(), spaced);
-    fuzz::check(vector.equal(expected), "vector encode differs from the scalar kernel");
+    fuzz::check(vector.sameAs(expected), "vector encode differs from the scalar kernel");
   }
   if (!spaced) checkRoundTrip(static_cast<const Unit*>(out.data()), bytes, n);
 }

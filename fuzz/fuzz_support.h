@@ -1,4 +1,4 @@
-// What the fuzz targets share: the kernel tables to check, buffers with guard units, and a stop
+// What the fuzz targets share: the kernel tables to check, the input's ints and texts, and a stop
 // that libFuzzer reports with the input that caused it.
 #ifndef BYTECONV_FUZZ_SUPPORT_H
 #define BYTECONV_FUZZ_SUPPORT_H
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "guarded_buffer.h"
 #include "kernels/kernels.h"
 
 namespace fuzz {
@@ -38,36 +39,6 @@ inline std::vector<const Kernels*> vectorKernels() {
 inline void check(bool ok, const char* what) {
   if (!ok) fail(what);
 }
-
-// `size` usable units between two guards of a canary value; equal() compares whole buffers,
-// guards included, so a stray write anywhere shows.
-template <class Unit>
-class Guarded {
- public:
-  static constexpr std::size_t kGuard = 32;
-  static constexpr Unit kCanary = static_cast<Unit>(0xA5A5);
-
-  explicit Guarded(std::size_t size) : storage_(size + 2 * kGuard, kCanary), size_(size) {}
-  Unit* data() { return storage_.data() + kGuard; }
-  std::size_t size() const { return size_; }
-  bool equal(const Guarded& other) const { return storage_ == other.storage_; }
-  bool untouched() const {
-    for (Unit unit : storage_) {
-      if (unit != kCanary) return false;
-    }
-    return true;
-  }
-  bool guardsIntact() const {
-    for (std::size_t i = 0; i < kGuard; ++i) {
-      if (storage_[i] != kCanary || storage_[kGuard + size_ + i] != kCanary) return false;
-    }
-    return true;
-  }
-
- private:
-  std::vector<Unit> storage_;
-  std::size_t size_;
-};
 
 // Reads a little-endian int from the front of the input, consuming what it used.
 inline int takeInt(const std::uint8_t*& data, std::size_t& size) {

@@ -29,6 +29,8 @@ class GuardedBuffer {
     return true;
   }
   bool untouched() const { return untouchedOutside(0, 0); }
+  // True when every unit, guards included, equals the other buffer's.
+  bool sameAs(const GuardedBuffer& other) const { return storage_ == other.storage_; }
 
  private:
   std::vector<Unit> storage_;
