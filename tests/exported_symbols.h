@@ -1,5 +1,5 @@
 // The library's exported interface: every member of the three classes and each copy assignment,
-// by its mangled name, as a host's loader looks them up.
+// by its GNU mangled name, as a host's loader looks them up.
 #ifndef BYTECONV_TESTS_EXPORTED_SYMBOLS_H
 #define BYTECONV_TESTS_EXPORTED_SYMBOLS_H
 
@@ -24,5 +24,53 @@ inline constexpr const char* kExportedSymbols[] = {
     "_ZN9CUtilByte8toHexStrEhPc",
     "_ZN9CUtilByteaSERKS_",
 };
+
+#if defined(_WIN32)
+// The same members, in the same order, under the names the Microsoft toolchain decorates them
+// with: a Windows DLL exports both sets, each pair bound to one function.
+inline constexpr const char* kMicrosoftNames[] = {
+#if defined(_WIN64)
+    "?toByteArray@CUtilHexStr@@SAHPEBDPEAEH@Z",
+    "?fromByteArray@CUtilHexStr@@SAHPEBEHQEADH@Z",
+    "?fromByteArrayWithWS@CUtilHexStr@@SAHPEBEHQEADH@Z",
+    "?isHexStr@CUtilHexStr@@SA_NPEBD@Z",
+    "??4CUtilHexStr@@QEAAAEAV0@AEBV0@@Z",
+    "?isHexWcStr@CUtilHexWcStr@@SA_NPEBG@Z",
+    "?toByteArray@CUtilHexWcStr@@SAHPEBGPEAEH@Z",
+    "?fromByteArray@CUtilHexWcStr@@SAHPEBEHQEAGH@Z",
+    "?fromByteArrayWithWS@CUtilHexWcStr@@SAHPEBEHQEAGH@Z",
+    "??4CUtilHexWcStr@@QEAAAEAV0@AEBV0@@Z",
+    "?fromHexStr@CUtilByte@@SA_NQEBDAEAE@Z",
+    "?toBinWcStr@CUtilByte@@SA_NEQEAG@Z",
+    "?toDecWcStr@CUtilByte@@SA_NEQEAG@Z",
+    "?toHexWcStr@CUtilByte@@SA_NEQEAG@Z",
+    "?fromHexWcStr@CUtilByte@@SA_NQEBGAEAE@Z",
+    "?toBinStr@CUtilByte@@SA_NEQEAD@Z",
+    "?toDecStr@CUtilByte@@SA_NEQEAD@Z",
+    "?toHexStr@CUtilByte@@SA_NEQEAD@Z",
+    "??4CUtilByte@@QEAAAEAV0@AEBV0@@Z",
+#else
+    "?toByteArray@CUtilHexStr@@SAHPBDPAEH@Z",
+    "?fromByteArray@CUtilHexStr@@SAHPBEHQADH@Z",
+    "?fromByteArrayWithWS@CUtilHexStr@@SAHPBEHQADH@Z",
+    "?isHexStr@CUtilHexStr@@SA_NPBD@Z",
+    "??4CUtilHexStr@@QAEAAV0@ABV0@@Z",
+    "?isHexWcStr@CUtilHexWcStr@@SA_NPBG@Z",
+    "?toByteArray@CUtilHexWcStr@@SAHPBGPAEH@Z",
+    "?fromByteArray@CUtilHexWcStr@@SAHPBEHQAGH@Z",
+    "?fromByteArrayWithWS@CUtilHexWcStr@@SAHPBEHQAGH@Z",
+    "??4CUtilHexWcStr@@QAEAAV0@ABV0@@Z",
+    "?fromHexStr@CUtilByte@@SA_NQBDAAE@Z",
+    "?toBinWcStr@CUtilByte@@SA_NEQAG@Z",
+    "?toDecWcStr@CUtilByte@@SA_NEQAG@Z",
+    "?toHexWcStr@CUtilByte@@SA_NEQAG@Z",
+    "?fromHexWcStr@CUtilByte@@SA_NQBGAAE@Z",
+    "?toBinStr@CUtilByte@@SA_NEQAD@Z",
+    "?toDecStr@CUtilByte@@SA_NEQAD@Z",
+    "?toHexStr@CUtilByte@@SA_NEQAD@Z",
+    "??4CUtilByte@@QAEAAV0@ABV0@@Z",
+#endif
+};
+#endif
 
 #endif  // BYTECONV_TESTS_EXPORTED_SYMBOLS_H

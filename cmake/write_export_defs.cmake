@@ -1,0 +1,103 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Pairs the members' GNU names with their Microsoft-decorated names and writes the definition
+# files of the Windows DLL (cmake -P, run by the build):
+#   NM          llvm-nm
+#   GNU_OBJECT  exported_members.cpp compiled by the MinGW compiler
+#   MS_OBJECT   the same source compiled for the Microsoft ABI
+#   DLL_DEF     written: every Microsoft name as an alias of its GNU name, for the DLL's link
+#   IMPORT_DEF  written: the Microsoft names, for the Microsoft-format import library
+# Both objects import every member, so their `__imp_` symbols are the two name sets. A member is
+# known in both by its class and its name; a set that is not one name per member (an overload, a
+# member missing from one side) stops the build.
+
+# The imported names of an object, without the `__imp_` prefix.
+function(imported_names object out)
+  execute_process(COMMAND ${NM} --undefined-only -j ${object}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${object}")
+  endif()
+  string(REGEX MATCHALL "__imp_[^\n]+" imports "${listing}")
+  list(TRANSFORM imports REPLACE "^__imp_" "")
+  set(${out} ${imports} PARENT_SCOPE)
+endfunction()
+
+# CUtilByte::toHexStr from ?toHexStr@CUtilByte@@..., CUtilByte::operator= from ??4CUtilByte@@...
+function(microsoft_member name out)
+  if(name MATCHES "^\\?\\?4([A-Za-z0-9_]+)@@")
+    set(${out} "${CMAKE_MATCH_1}::operator=" PARENT_SCOPE)
+  elseif(name MATCHES "^\\?([A-Za-z0-9_]+)@([A-Za-z0-9_]+)@@")
+    set(${out} "${CMAKE_MATCH_2}::${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "not a decorated member name: ${name}")
+  endif()
+endfunction()
+
+# The identifier at the start of `text` after its decimal length, and the text after it.
+function(take_source_name text name rest)
+  string(REGEX MATCH "^[0-9]+" length "${text}")
+  string(LENGTH "${length}" digits)
+  string(SUBSTRING "${text}" ${digits} ${length} identifier)
+  math(EXPR after "${digits} + ${length}")
+  string(SUBSTRING "${text}" ${after} -1 remainder)
+  set(${name} "${identifier}" PARENT_SCOPE)
+  set(${rest} "${remainder}" PARENT_SCOPE)
+endfunction()
+
+# CUtilByte::toHexStr from _ZN9CUtilByte8toHexStrE..., CUtilByte::operator= from _ZN9CUtilByteaS...
+function(gnu_member name out)
+  if(NOT name MATCHES "^_ZN([0-9].*)")
+    message(FATAL_ERROR "not a mangled member name: ${name}")
+  endif()
+  take_source_name("${CMAKE_MATCH_1}" class rest)
+  if(rest MATCHES "^aS")
+    set(${out} "${class}::operator=" PARENT_SCOPE)
+  else()
+    take_source_name("${rest}" member rest)
+    set(${out} "${class}::${member}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+imported_names(${GNU_OBJECT} gnu_names)
+imported_names(${MS_OBJECT} ms_names)
+list(LENGTH ms_names count)
+list(LENGTH gnu_names gnu_count)
+if(count EQUAL 0 OR NOT count EQUAL gnu_count)
+  message(FATAL_ERROR "${gnu_count} GNU names but ${count} Microsoft names")
+endif()
+
+set(members "")
+foreach(name IN LISTS gnu_names)
+  string(REGEX REPLACE "^_(_Z)" "\\1" name "${name}")  # i686 C symbols carry one more underscore
+  gnu_member("${name}" member)
+  if(member IN_LIST members)
+    message(FATAL_ERROR "two GNU names for ${member}")
+  endif()
+  list(APPEND members "${member}")
+  set("gnu_${member}" "${name}")
+endforeach()
+
+list(SORT ms_names)
+set(dll_def "EXPORTS\n")
+set(import_def "LIBRARY byteconv.dll\nEXPORTS\n")
+foreach(name IN LISTS ms_names)
+  microsoft_member("${name}" member)
+  if(NOT DEFINED "gnu_${member}")
+    message(FATAL_ERROR "no GNU name for ${member} (${name})")
+  endif()
+  if(DEFINED "ms_${member}")
+    message(FATAL_ERROR "two Microsoft names for ${member}")
+  endif()
+  set("ms_${member}" "${name}")
+  string(APPEND dll_def "  \"${name}\" = ${gnu_${member}}\n")
+  string(APPEND import_def "  \"${name}\"\n")
+endforeach()
+
+# Rewritten only on a change, so an unchanged set relinks nothing.
+foreach(file IN ITEMS DLL_DEF IMPORT_DEF)
+  string(TOLOWER "${file}" content)
+  file(WRITE ${${file}}.new "${${content}}")
+  file(COPY_FILE ${${file}}.new ${${file}} ONLY_IF_DIFFERENT)
+  file(REMOVE ${${file}}.new)
+endforeach()

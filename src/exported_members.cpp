@@ -1,0 +1,32 @@
+// Takes the address of every exported member, through the import table: compiled for a
+// toolchain, its undefined `__imp_` symbols are the names under which that toolchain's hosts
+// import the members. The build compiles it for the GNU and for the Microsoft ABI and pairs the
+// two name sets into the DLL's export aliases; it is never linked into anything.
+#include "CUtilByte.h"
+#include "CUtilHexStr.h"
+#include "CUtilHexWcStr.h"
+
+template <class Member>
+void keep(Member member);
+
+void takeEveryMember() {
+  keep(&CUtilByte::toHexStr);
+  keep(&CUtilByte::toHexWcStr);
+  keep(&CUtilByte::toBinStr);
+  keep(&CUtilByte::toBinWcStr);
+  keep(&CUtilByte::toDecStr);
+  keep(&CUtilByte::toDecWcStr);
+  keep(&CUtilByte::fromHexStr);
+  keep(&CUtilByte::fromHexWcStr);
+  keep(&CUtilByte::operator=);
+  keep(&CUtilHexStr::isHexStr);
+  keep(&CUtilHexStr::fromByteArray);
+  keep(&CUtilHexStr::fromByteArrayWithWS);
+  keep(&CUtilHexStr::toByteArray);
+  keep(&CUtilHexStr::operator=);
+  keep(&CUtilHexWcStr::isHexWcStr);
+  keep(&CUtilHexWcStr::fromByteArray);
+  keep(&CUtilHexWcStr::fromByteArrayWithWS);
+  keep(&CUtilHexWcStr::toByteArray);
+  keep(&CUtilHexWcStr::operator=);
+}
