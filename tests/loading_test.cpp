@@ -3,8 +3,11 @@
 // really drops it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,6 +45,50 @@ TEST(LoadingTest, EveryMemberIsExportedByName) {
     EXPECT_NE(library.find<void (*)()>(name), nullptr) << name;
   }
 }
+
+#if defined(_WIN32)
+static_assert(std::size(kMicrosoftNames) == std::size(kExportedSymbols), "one name of each set");
+
+// Hosts of both Windows toolchains reach the same code: the decorated name of each member is an
+// alias of its GNU name.
+TEST(LoadingTest, EachMemberIsExportedUnderBothNames) {
+  DynamicLibrary library(BYTECONV_LIBRARY_PATH);
+  ASSERT_TRUE(library.loaded());
+  for (std::size_t i = 0; i < std::size(kExportedSymbols); ++i) {
+    const auto gnu = library.find<void (*)()>(kExportedSymbols[i]);
+    const auto microsoft = library.find<void (*)()>(kMicrosoftNames[i]);
+    EXPECT_NE(microsoft, nullptr) << kMicrosoftNames[i];
+    EXPECT_EQ(gnu, microsoft) << kExportedSymbols[i] << " and " << kMicrosoftNames[i];
+  }
+}
+
+// The names of the DLL's export directory, read from its image in memory.
+std::vector<std::string> exportTableNames(HMODULE module) {
+  const auto* base = reinterpret_cast<const unsigned char*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  const auto* exports =
+      reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+  const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+  std::vector<std::string> result;
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+    result.emplace_back(reinterpret_cast<const char*>(base + names[i]));
+  return result;
+}
+
+TEST(LoadingTest, ExportTableHoldsBothNameSetsAndNothingElse) {
+  DynamicLibrary library(BYTECONV_LIBRARY_PATH);
+  ASSERT_TRUE(library.loaded());
+  std::vector<std::string> expected(std::begin(kExportedSymbols), std::end(kExportedSymbols));
+  expected.insert(expected.end(), std::begin(kMicrosoftNames), std::end(kMicrosoftNames));
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> actual = exportTableNames(GetModuleHandleA(BYTECONV_LIBRARY_PATH));
+  std::sort(actual.begin(), actual.end());
+  EXPECT_EQ(actual, expected);
+}
+#endif
 
 TEST(LoadingTest, LoadsAndUnloadsRepeatedly) {
   for (int i = 0; i < 50; ++i)
