@@ -23,7 +23,7 @@ else()
 endif()
 
 set(members_source ${CMAKE_CURRENT_SOURCE_DIR}/src/exported_members.cpp)
-set(public_headers ${CMAKE_CURRENT_SOURCE_DIR}/include/byteconv_export.h
+set(BYTECONV_PUBLIC_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/include/byteconv_export.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/CUtilByte.h ${CMAKE_CURRENT_SOURCE_DIR}/include/CUtilHexStr.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/CUtilHexWcStr.h)
 
@@ -35,7 +35,7 @@ set(msvc_imports ${CMAKE_CURRENT_BINARY_DIR}/exported_members.msvc.obj)
 add_custom_command(OUTPUT ${msvc_imports}
   COMMAND ${BYTECONV_CLANGXX} --target=${BYTECONV_MSVC_TARGET} -std=c++17 -fno-exceptions
     -I${CMAKE_CURRENT_SOURCE_DIR}/include -c ${members_source} -o ${msvc_imports}
-  DEPENDS ${members_source} ${public_headers}
+  DEPENDS ${members_source} ${BYTECONV_PUBLIC_HEADERS}
   COMMENT "Compiling the members' imports for ${BYTECONV_MSVC_TARGET}"
   VERBATIM)
 
