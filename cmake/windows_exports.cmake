@@ -2,7 +2,7 @@
 # a host built with the Microsoft toolchain imports the same members under Microsoft-decorated
 # names. The calling conventions of the two already agree, so the DLL's link exports each
 # decorated name as an alias of the same code, and byteconv.lib, a Microsoft-format import library
-# of the decorated names, is built beside libbyteconv.dll.a.
+# of both name sets, is built beside libbyteconv.dll.a.
 #
 # The decorated names are never written by hand: clang compiles src/exported_members.cpp for the
 # Microsoft ABI, the MinGW compiler compiles it too, and the two objects' imports are paired by

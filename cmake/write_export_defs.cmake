@@ -6,7 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 #   GNU_OBJECT  exported_members.cpp compiled by the MinGW compiler
 #   MS_OBJECT   the same source compiled for the Microsoft ABI
 #   DLL_DEF     written: every Microsoft name as an alias of its GNU name, for the DLL's link
-#   IMPORT_DEF  written: the Microsoft names, for the Microsoft-format import library
+#   IMPORT_DEF  written: both name sets, for the Microsoft-format import library; the GNU names
+#               too, because MinGW's ld takes byteconv.lib for -lbyteconv when linking -static
 # Both objects import every member, so their `__imp_` symbols are the two name sets. A member is
 # known in both by its class and its name; a set that is not one name per member (an overload, a
 # member missing from one side) stops the build.
@@ -92,6 +93,9 @@ foreach(name IN LISTS ms_names)
   set("ms_${member}" "${name}")
   string(APPEND dll_def "  \"${name}\" = ${gnu_${member}}\n")
   string(APPEND import_def "  \"${name}\"\n")
+endforeach()
+foreach(member IN LISTS members)
+  string(APPEND import_def "  ${gnu_${member}}\n")
 endforeach()
 
 # Rewritten only on a change, so an unchanged set relinks nothing.
