@@ -11,8 +11,8 @@ install(TARGETS byteconv EXPORT byteconvTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES include/byteconv_export.h include/CUtilByte.h include/CUtilHexStr.h include/CUtilHexWcStr.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(FILES ${BYTECONV_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT development)
 
 set(cmake_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/byteconv)
 install(EXPORT byteconvTargets NAMESPACE byteconv:: DESTINATION ${cmake_package_dir}

@@ -23,9 +23,6 @@ else()
 endif()
 
 set(members_source ${CMAKE_CURRENT_SOURCE_DIR}/src/exported_members.cpp)
-set(BYTECONV_PUBLIC_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/include/byteconv_export.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/include/CUtilByte.h ${CMAKE_CURRENT_SOURCE_DIR}/include/CUtilHexStr.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/include/CUtilHexWcStr.h)
 
 add_library(byteconv_gnu_imports OBJECT ${members_source})
 target_include_directories(byteconv_gnu_imports PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
