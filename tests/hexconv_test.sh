@@ -43,6 +43,8 @@ check "encode spaced" "68 65 6C 6C 6F" "$(printf hello | "${hexconv[@]}" encode 
 check "encode lower" "68656c6c6f" "$(printf hello | "${hexconv[@]}" encode --lower)"
 check "decode" "hello" "$(printf '68656c6C6F\n' | "${hexconv[@]}" decode)"
 check "decode across white space" "hello" "$(printf ' 6 8\t65\r\n6c\v6c\f\n6f\n' | "${hexconv[@]}" decode)"
+check "decode of lines of changing width" "ABCDABCD" \
+  "$(printf 'ABCD\nA\nBC\nD\n' | "${hexconv[@]}" decode | "${hexconv[@]}" encode)"
 
 # --- byte for byte as xxd -p and basenc --base16, on a random file and on whole lines
 head -c 2280 /dev/urandom >"$scratch/lines"     # 76 lines of 60 digits, 60 lines of 76
@@ -142,12 +144,13 @@ if $native; then
     check "$mode to /dev/full" "1 hexconv: cannot write standard output: No space left on device" \
       "$? $(cat "$scratch/err")"
   done
-  for mode in encode decode; do
-    source=$file && [ "$mode" = decode ] && source=$scratch/hex
-    "${hexconv[@]}" $mode <"$source" 2>"$scratch/err" | head -c 1 >/dev/null
-    check "$mode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
-      "${PIPESTATUS[0]} $(cat "$scratch/err")"
-  done
+  # Endless inputs: the tool must stop at the first failed write.
+  timeout 60 "${hexconv[@]}" encode --wrap 60 /dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
+  check "encode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
+    "${PIPESTATUS[0]} $(cat "$scratch/err")"
+  yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
+  check "decode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
+    "${PIPESTATUS[1]} $(cat "$scratch/err")"
 fi
 
 # --- usage: values and options named, exit 2; --help and --version on stdout, exit 0

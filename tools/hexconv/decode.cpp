@@ -99,18 +99,25 @@ class Decoder {
     digits = digits_.data();
     char* out = digits;
     if (carried_) *out++ = carry_;
-    for (char* line = begin; line < end; lineEnd = nextLineEnd(line, end)) {
+    std::size_t width = static_cast<std::size_t>(lineEnd - begin);
+    for (char* line = begin; line < end;) {
+      lineEnd = nextLineEnd(line, end, width);
       char* lineStop = lineEnd > line && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
       std::memcpy(out, line, static_cast<std::size_t>(lineStop - line));
       out += lineStop - line;
+      width = static_cast<std::size_t>(lineEnd - line);
       line = lineEnd + 1;
     }
     return static_cast<std::size_t>(out - digits);
   }
 
-  static char* nextLineEnd(char* line, char* end) {
-    if (line >= end) return end;
-    char* found = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+  // Lines of a dump mostly have one width, so the line end is first looked for there. A line
+  // end before it stays among the digits; they are then refused, and the block is read again
+  // by digitsWithoutSpace.
+  static char* nextLineEnd(char* line, char* end, std::size_t width) {
+    const std::size_t left = static_cast<std::size_t>(end - line);
+    if (width < left && line[width] == '\n') return line + width;
+    char* found = static_cast<char*>(std::memchr(line, '\n', left));
     return found == nullptr ? end : found;
   }
 

@@ -10,7 +10,7 @@ namespace hexconv {
 
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;  // input bytes encoded by one member call
+constexpr std::size_t kBlock = 256 * 1024;  // input bytes encoded by one member call
 
 // The library writes uppercase; setting bit 5 maps 'A'-'F' to 'a'-'f' and keeps digits and
 // spaces as they are.

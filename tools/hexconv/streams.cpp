@@ -16,7 +16,6 @@ namespace hexconv {
 
 namespace {
 
-constexpr std::size_t kOutputBuffer = 256 * 1024;
 constexpr std::size_t kPage = 4096;
 // One system call moves at most this much; Windows counts in unsigned int.
 constexpr std::size_t kMaxTransfer = 1 << 30;
@@ -86,17 +85,15 @@ long Input::read(char* buffer, std::size_t size) {
   return got;
 }
 
-Output::Output() : buffer_(kOutputBuffer) {}
+Output::Output() : buffer_(kBuffer) {}
 
-bool Output::put(const char* data, std::size_t size) {
-  if (error_ != 0) return false;
-  if (size > kOutputBuffer - used_ || size >= kOutputBuffer / 2) {
-    if (!flush()) return false;
-    // A large block goes out as it is, without a copy.
-    if (size >= kOutputBuffer / 2) return writeAll(data, size);
-  }
-  std::memcpy(buffer_.data() + used_, data, size);
-  used_ += size;
+// Data that does not fit beside what is buffered, or a large block, which goes out as it is
+// without a copy.
+bool Output::putLarge(const char* data, std::size_t size) {
+  if (!flush()) return false;
+  if (size >= kBuffer / 2) return writeAll(data, size);
+  std::memcpy(buffer_.data(), data, size);
+  used_ = size;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #define HEXCONV_STREAMS_H
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace hexconv {
@@ -48,13 +49,22 @@ class Output {
  public:
   Output();
 
-  // Both return false, with error() set, when a write failed; nothing is written after that.
-  bool put(const char* data, std::size_t size);
+  // False, with error() set, when a write failed; nothing is written after that. A put that
+  // still fits in the buffer returns true, so a failure shows at the latest when it is full.
+  bool put(const char* data, std::size_t size) {
+    if (size >= kBuffer - used_ || size >= kBuffer / 2) return putLarge(data, size);
+    std::memcpy(buffer_.data() + used_, data, size);
+    used_ += size;
+    return true;
+  }
   bool flush();
 
   int error() const { return error_; }
 
  private:
+  static constexpr std::size_t kBuffer = 256 * 1024;
+
+  bool putLarge(const char* data, std::size_t size);
   bool writeAll(const char* data, std::size_t size);
 
   Buffer buffer_;
