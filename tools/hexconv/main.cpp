@@ -44,7 +44,8 @@ int finishStandardOutput() {
 int describeByte(const char* text) {
   unsigned char value;
   if (!parseByte(text, value)) {
-    return valueError("byte: '%s' is not a number from 0 to 255 (or 0x00 to 0xFF)", text);
+    complain("byte: '%s' is not a number from 0 to 255 (or 0x00 to 0xFF)", text);
+    return kUsageError;
   }
   char hex[3], binary[9], decimal[4];
   CUtilByte::toHexStr(value, hex);

@@ -56,14 +56,6 @@ int usageError(const char* format, ...) {
   return kUsageError;
 }
 
-int valueError(const char* format, ...) {
-  std::va_list arguments;
-  va_start(arguments, format);
-  vcomplain(format, arguments);
-  va_end(arguments);
-  return kUsageError;
-}
-
 void complain(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);

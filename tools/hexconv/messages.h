@@ -22,14 +22,6 @@ int usageError(const char* format, ...)
 #endif
     ;
 
-// "hexconv: <message>" on standard error without the usage, for a value out of range;
-// returns kUsageError.
-int valueError(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-
 // "hexconv: <message>" on standard error, nothing else.
 void complain(const char* format, ...)
 #if defined(__GNUC__)

@@ -28,7 +28,8 @@ bool parseCount(const char* text, std::uint64_t& value) {
 // Every line holds at least one pair, so a width of 1 could not be kept.
 int parseWrap(const char* text, Options& options) {
   if (!parseCount(text, options.wrap) || options.wrap == 1) {
-    return valueError("--wrap: '%s' is not a line width (0, or 2 characters or more)", text);
+    complain("--wrap: '%s' is not a line width (0, or 2 characters or more)", text);
+    return kUsageError;
   }
   return 0;
 }
