@@ -19,15 +19,20 @@ runtime=$(ls "$scratch"/build/libbyteconv1_*.deb) || fail "no libbyteconv1 packa
 dev=$(ls "$scratch"/build/libbyteconv-dev_*.deb) || fail "no libbyteconv-dev package"
 tool=$(ls "$scratch"/build/hexconv_*.deb) || fail "no hexconv package"
 
-dpkg-deb -c "$runtime" | grep -q 'libbyteconv.so.1.0.1$' || fail "runtime lacks the library"
-dpkg-deb -c "$runtime" | grep -q 'libbyteconv.so.1 -> ' || fail "runtime lacks the SONAME link"
-if dpkg-deb -c "$runtime" | grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/'; then
+# Listings are read whole first: grep -q stopping early would break dpkg-deb's pipe, and pipefail
+# would take that for a missing file.
+runtime_files=$(dpkg-deb -c "$runtime")
+dev_files=$(dpkg-deb -c "$dev")
+tool_files=$(dpkg-deb -c "$tool")
+grep -q 'libbyteconv.so.1.0.1$' <<<"$runtime_files" || fail "runtime lacks the library"
+grep -q 'libbyteconv.so.1 -> ' <<<"$runtime_files" || fail "runtime lacks the SONAME link"
+if grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/' <<<"$runtime_files"; then
   fail "runtime holds development files"
 fi
 for file in include/CUtilByte.h include/CUtilHexStr.h include/CUtilHexWcStr.h \
   include/byteconv_export.h 'libbyteconv.so -> ' byteconv.pc byteconvConfig.cmake \
   byteconvConfigVersion.cmake byteconvTargets.cmake; do
-  dpkg-deb -c "$dev" | grep -q -- "$file" || fail "development package lacks $file"
+  grep -q -- "$file" <<<"$dev_files" || fail "development package lacks $file"
 done
 dpkg-deb -f "$dev" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "dev does not depend on the runtime"
 # The runtime's dependencies come from dpkg-shlibdeps: any library it needs must be named.
@@ -35,9 +40,9 @@ needed=$(readelf -d "$scratch/build/libbyteconv.so.1.0.1" | sed -n 's/.*(NEEDED)
 depends=$(dpkg-deb -f "$runtime" Depends)
 [ -z "$needed" ] || [ -n "$depends" ] || fail "runtime needs $needed but names no dependency"
 for file in ./usr/bin/hexconv ./usr/share/man/man1/hexconv.1; do
-  dpkg-deb -c "$tool" | grep -q -- " $file$" || fail "the tool's package lacks $file"
+  grep -q -- " $file$" <<<"$tool_files" || fail "the tool's package lacks $file"
 done
-if dpkg-deb -c "$tool" | grep -qE 'include/|libbyteconv'; then fail "the tool's package holds library files"; fi
+if grep -qE 'include/|libbyteconv' <<<"$tool_files"; then fail "the tool's package holds library files"; fi
 dpkg-deb -f "$tool" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "hexconv does not depend on the runtime"
 echo "ok packages: $(basename "$runtime") $(basename "$dev") $(basename "$tool")"
 echo "   hexconv depends on: $(dpkg-deb -f "$tool" Depends)"
@@ -66,19 +71,26 @@ if command -v groff >/dev/null; then
 fi
 echo "ok the packaged hexconv runs; its man page formats"
 
-parent=$scratch/parent
-cmake -S "$source_dir/tests/package/parent" -B "$parent" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_SOURCE_DIR="$source_dir" >/dev/null
-cmake --build "$parent" >/dev/null
-(cd "$parent" && cpack -G DEB >/dev/null)
-packages=$(ls "$parent"/*.deb)
-[ "$(wc -l <<<"$packages")" = 1 ] || fail "the parent's cpack made: $packages"
-identity=$(dpkg-deb -f "$packages" Package Version | tr '\n' ' ')
-[ "$identity" = "Package: parent-app Version: 2.3.4 " ] || fail "the parent's package is: $identity"
-contents=$(dpkg-deb -c "$packages")
-grep -q ' ./usr/bin/parent-app$' <<<"$contents" || fail "the parent's package lacks its program"
-grep -q 'libbyteconv.so.1' <<<"$contents" || fail "the parent's package lacks the library it needs"
-if grep -qE 'include/|cmake/|\.pc$|hexconv' <<<"$contents"; then
-  fail "the parent's package holds byteconv's development files or tool"
-fi
-echo "ok a parent project's package: $(basename "$packages"), its program and the library"
+# Embedded, byteconv installs its runtime library only, or with BYTECONV_INSTALL_DEVELOPMENT its
+# development files too; either way the package is the parent's.
+for development in OFF ON; do
+  parent=$scratch/parent-$development
+  cmake -S "$source_dir/tests/package/parent" -B "$parent" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_SOURCE_DIR="$source_dir" \
+    -DBYTECONV_INSTALL_DEVELOPMENT=$development >/dev/null
+  cmake --build "$parent" >/dev/null
+  (cd "$parent" && cpack -G DEB >/dev/null)
+  packages=$(ls "$parent"/*.deb)
+  [ "$(wc -l <<<"$packages")" = 1 ] || fail "the parent's cpack made: $packages"
+  identity=$(dpkg-deb -f "$packages" Package Version | tr '\n' ' ')
+  [ "$identity" = "Package: parent-app Version: 2.3.4 " ] || fail "the parent's package is: $identity"
+  contents=$(dpkg-deb -c "$packages")
+  grep -q ' ./usr/bin/parent-app$' <<<"$contents" || fail "the parent's package lacks its program"
+  grep -q 'libbyteconv.so.1' <<<"$contents" || fail "the parent's package lacks the library it needs"
+  if grep -q hexconv <<<"$contents"; then fail "the parent's package holds hexconv"; fi
+  development_files=$(grep -cE 'include/CUtilByte.h|byteconvConfig.cmake|byteconv.pc$' <<<"$contents" || true)
+  expected=0 && [ "$development" = ON ] && expected=3
+  [ "$development_files" = "$expected" ] ||
+    fail "BYTECONV_INSTALL_DEVELOPMENT=$development: $development_files of the development files"
+  echo "ok a parent's package with BYTECONV_INSTALL_DEVELOPMENT=$development: $(basename "$packages")"
+done
