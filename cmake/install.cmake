@@ -4,12 +4,14 @@
 # the headers, the link-time name, the import library, the CMake package and byteconv.pc, "tool"
 # hexconv and its man page (tools/hexconv). Nothing from src/ is installed.
 #
-# Embedded with add_subdirectory, byteconv installs only its runtime, which the parent's
-# programs need, unless BYTECONV_INSTALL_DEVELOPMENT is set; and the packages are the parent's.
+# Embedded with add_subdirectory, byteconv installs the same files by default: a parent that
+# installs a library of its own linking byteconv needs byteconv in an installed export set, or
+# its install(EXPORT) fails. A parent that installs only programs can set
+# BYTECONV_INSTALL_DEVELOPMENT=OFF to install just the runtime library they need. The packages
+# are the parent's either way.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
-option(BYTECONV_INSTALL_DEVELOPMENT "Install the byteconv headers and package files"
-  ${PROJECT_IS_TOP_LEVEL})
+option(BYTECONV_INSTALL_DEVELOPMENT "Install the byteconv headers and package files" ON)
 
 if(NOT BYTECONV_INSTALL_DEVELOPMENT)
   install(TARGETS byteconv

@@ -71,13 +71,16 @@ if command -v groff >/dev/null; then
 fi
 echo "ok the packaged hexconv runs; its man page formats"
 
-# Embedded, byteconv installs its runtime library only, or with BYTECONV_INSTALL_DEVELOPMENT its
-# development files too; either way the package is the parent's.
-for development in OFF ON; do
+# Embedded, byteconv installs its development files by default, which a parent that exports a
+# library linking byteconv needs (its install(EXPORT) is refused without them), or with
+# BYTECONV_INSTALL_DEVELOPMENT=OFF its runtime library only; either way the package is the parent's.
+for development in default OFF ON; do
   parent=$scratch/parent-$development
+  options=(-DBYTECONV_INSTALL_DEVELOPMENT=$development)
+  [ "$development" = default ] && options=(-DPARENT_EXPORTS_LIBRARY=ON)
   cmake -S "$source_dir/tests/package/parent" -B "$parent" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_SOURCE_DIR="$source_dir" \
-    -DBYTECONV_INSTALL_DEVELOPMENT=$development >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_SOURCE_DIR="$source_dir" "${options[@]}" >"$parent.log" 2>&1 ||
+    fail "the parent with BYTECONV_INSTALL_DEVELOPMENT=$development: $(grep -m1 -A2 'CMake Error' "$parent.log")"
   cmake --build "$parent" >/dev/null
   (cd "$parent" && cpack -G DEB >/dev/null)
   packages=$(ls "$parent"/*.deb)
@@ -89,7 +92,7 @@ for development in OFF ON; do
   grep -q 'libbyteconv.so.1' <<<"$contents" || fail "the parent's package lacks the library it needs"
   if grep -q hexconv <<<"$contents"; then fail "the parent's package holds hexconv"; fi
   development_files=$(grep -cE 'include/CUtilByte.h|byteconvConfig.cmake|byteconv.pc$' <<<"$contents" || true)
-  expected=0 && [ "$development" = ON ] && expected=3
+  expected=3 && [ "$development" = OFF ] && expected=0
   [ "$development_files" = "$expected" ] ||
     fail "BYTECONV_INSTALL_DEVELOPMENT=$development: $development_files of the development files"
   echo "ok a parent's package with BYTECONV_INSTALL_DEVELOPMENT=$development: $(basename "$packages")"
