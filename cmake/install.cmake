@@ -1,10 +1,25 @@
 # Installation, the CMake package, the pkg-config file and the Debian packages.
 #
 # Components: "runtime" holds the versioned shared library (the DLL on Windows), "development"
-# the headers, the link-time name, the import library, the CMake package and byteconv.pc. Nothing
-# from src/ is installed.
+# the headers, the link-time name, the import library, the CMake package and byteconv.pc, "tool"
+# hexconv and its man page (tools/hexconv). Nothing from src/ is installed.
+#
+# Embedded with add_subdirectory, byteconv installs the same files by default: a parent that
+# installs a library of its own linking byteconv needs byteconv in an installed export set, or
+# its install(EXPORT) fails. A parent that installs only programs can set
+# BYTECONV_INSTALL_DEVELOPMENT=OFF to install just the runtime library they need. The packages
+# are the parent's either way.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+option(BYTECONV_INSTALL_DEVELOPMENT "Install the byteconv headers and package files" ON)
+
+if(NOT BYTECONV_INSTALL_DEVELOPMENT)
+  install(TARGETS byteconv
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_SKIP
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development EXCLUDE_FROM_ALL)
+  return()
+endif()
 
 install(TARGETS byteconv EXPORT byteconvTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
@@ -31,13 +46,20 @@ configure_file(cmake/byteconv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/byteconv.pc @ONL
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/byteconv.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# cpack -G DEB: libbyteconv1 (runtime) and libbyteconv-dev (development), the usual split.
+# cpack -G DEB: libbyteconv1 (runtime), libbyteconv-dev (development) and hexconv (tool).
+# Only for byteconv's own build: a parent project's cpack makes the parent's packages.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
 set(CPACK_PACKAGE_NAME byteconv)
 set(CPACK_PACKAGE_VENDOR "byteconv developers")
 set(CPACK_PACKAGE_CONTACT "byteconv developers <byteconv@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_COMPONENTS_ALL runtime development)
+if(BYTECONV_BUILD_TOOL)
+  list(APPEND CPACK_COMPONENTS_ALL tool)
+endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
@@ -51,4 +73,11 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
   "libbyteconv${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
   "byte and hex-text conversions: headers, CMake package and pkg-config file")
+set(CPACK_DEBIAN_TOOL_PACKAGE_NAME hexconv)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libbyteconv${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "byte and hex-text conversions: the hexconv command-line tool")
+# dpkg-shlibdeps finds libbyteconv.so.1 in the build tree; the dependency on it is the one above.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_CURRENT_BINARY_DIR})
 include(CPack)

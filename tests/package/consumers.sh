@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the tiny consumer against byteconv three ways: installed into a temporary
+# Runs the installed hexconv, and builds and runs the tiny consumer against byteconv three ways: installed into a temporary
 # prefix and found with find_package, the same install found with pkg-config, and the source
 # tree pulled in with add_subdirectory.
 #   consumers.sh SOURCE_DIR BUILD_DIR
@@ -21,6 +21,10 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 if find "$prefix" -path '*kernels*' -o -name '*.a' -path '*kernels*' | grep -q .; then
   echo "FAIL install: internal files were installed"; exit 1
 fi
+
+# The tool finds the library of its own prefix (through its rpath), and its man page is there.
+[ -f "$prefix/share/man/man1/hexconv.1" ] || { echo "FAIL install: no man page"; exit 1; }
+expect "installed hexconv" bash -c "printf hello | env -u LD_LIBRARY_PATH '$prefix/bin/hexconv' encode"
 
 cmake -S "$consumer" -B "$scratch/find" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$scratch/find" >/dev/null

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the two Debian packages with CPack, checks their names, contents and dependencies,
-# unpacks them into a scratch root with dpkg -x and builds the consumer against that root.
+# Builds the three Debian packages with CPack, checks their names, contents and dependencies,
+# unpacks them into a scratch root with dpkg -x, builds the consumer against that root and runs
+# the tool from it. Then packages a parent project that embeds byteconv: the package is the
+# parent's.
 #   debian.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -10,28 +12,40 @@ consumer=$source_dir/tests/package/consumer
 fail() { echo "FAIL $*"; exit 1; }
 
 cmake -S "$source_dir" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_BUILD_TESTS=OFF -DBYTECONV_BUILD_EXAMPLES=OFF >/dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_BUILD_TESTS=OFF -DBYTECONV_BUILD_TOOL=ON >/dev/null
 cmake --build "$scratch/build" >/dev/null
 (cd "$scratch/build" && cpack -G DEB >/dev/null)
 runtime=$(ls "$scratch"/build/libbyteconv1_*.deb) || fail "no libbyteconv1 package"
 dev=$(ls "$scratch"/build/libbyteconv-dev_*.deb) || fail "no libbyteconv-dev package"
+tool=$(ls "$scratch"/build/hexconv_*.deb) || fail "no hexconv package"
 
-dpkg-deb -c "$runtime" | grep -q 'libbyteconv.so.1.0.1$' || fail "runtime lacks the library"
-dpkg-deb -c "$runtime" | grep -q 'libbyteconv.so.1 -> ' || fail "runtime lacks the SONAME link"
-if dpkg-deb -c "$runtime" | grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/'; then
+# Listings are read whole first: grep -q stopping early would break dpkg-deb's pipe, and pipefail
+# would take that for a missing file.
+runtime_files=$(dpkg-deb -c "$runtime")
+dev_files=$(dpkg-deb -c "$dev")
+tool_files=$(dpkg-deb -c "$tool")
+grep -q 'libbyteconv.so.1.0.1$' <<<"$runtime_files" || fail "runtime lacks the library"
+grep -q 'libbyteconv.so.1 -> ' <<<"$runtime_files" || fail "runtime lacks the SONAME link"
+if grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/' <<<"$runtime_files"; then
   fail "runtime holds development files"
 fi
 for file in include/CUtilByte.h include/CUtilHexStr.h include/CUtilHexWcStr.h \
   include/byteconv_export.h 'libbyteconv.so -> ' byteconv.pc byteconvConfig.cmake \
   byteconvConfigVersion.cmake byteconvTargets.cmake; do
-  dpkg-deb -c "$dev" | grep -q -- "$file" || fail "development package lacks $file"
+  grep -q -- "$file" <<<"$dev_files" || fail "development package lacks $file"
 done
 dpkg-deb -f "$dev" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "dev does not depend on the runtime"
 # The runtime's dependencies come from dpkg-shlibdeps: any library it needs must be named.
 needed=$(readelf -d "$scratch/build/libbyteconv.so.1.0.1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 depends=$(dpkg-deb -f "$runtime" Depends)
 [ -z "$needed" ] || [ -n "$depends" ] || fail "runtime needs $needed but names no dependency"
-echo "ok packages: $(basename "$runtime") $(basename "$dev")"
+for file in ./usr/bin/hexconv ./usr/share/man/man1/hexconv.1; do
+  grep -q -- " $file$" <<<"$tool_files" || fail "the tool's package lacks $file"
+done
+if grep -qE 'include/|libbyteconv' <<<"$tool_files"; then fail "the tool's package holds library files"; fi
+dpkg-deb -f "$tool" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "hexconv does not depend on the runtime"
+echo "ok packages: $(basename "$runtime") $(basename "$dev") $(basename "$tool")"
+echo "   hexconv depends on: $(dpkg-deb -f "$tool" Depends)"
 echo "   runtime needs: ${needed:-nothing}; depends on: ${depends:-nothing}"
 
 root=$scratch/root
@@ -48,3 +62,38 @@ c++ -std=c++17 "$consumer/main.cpp" -o "$scratch/pc-consumer" $(PKG_CONFIG_PATH=
 out=$(LD_LIBRARY_PATH=$lib_dir "$scratch/pc-consumer")
 [ "$out" = "68656C6C6F" ] || fail "pkg-config consumer of the packages printed '$out'"
 echo "ok consumers built against the unpacked packages"
+dpkg -x "$tool" "$root"
+out=$(printf hello | LD_LIBRARY_PATH=$lib_dir "$root/usr/bin/hexconv" encode)
+[ "$out" = "68656C6C6F" ] || fail "the packaged hexconv printed '$out'"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man1/hexconv.1" 2>&1)
+  [ -z "$warnings" ] || fail "the man page: $warnings"
+fi
+echo "ok the packaged hexconv runs; its man page formats"
+
+# Embedded, byteconv installs its development files by default, which a parent that exports a
+# library linking byteconv needs (its install(EXPORT) is refused without them), or with
+# BYTECONV_INSTALL_DEVELOPMENT=OFF its runtime library only; either way the package is the parent's.
+for development in default OFF ON; do
+  parent=$scratch/parent-$development
+  options=(-DBYTECONV_INSTALL_DEVELOPMENT=$development)
+  [ "$development" = default ] && options=(-DPARENT_EXPORTS_LIBRARY=ON)
+  cmake -S "$source_dir/tests/package/parent" -B "$parent" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX=/usr -DBYTECONV_SOURCE_DIR="$source_dir" "${options[@]}" >"$parent.log" 2>&1 ||
+    fail "the parent with BYTECONV_INSTALL_DEVELOPMENT=$development: $(grep -m1 -A2 'CMake Error' "$parent.log")"
+  cmake --build "$parent" >/dev/null
+  (cd "$parent" && cpack -G DEB >/dev/null)
+  packages=$(ls "$parent"/*.deb)
+  [ "$(wc -l <<<"$packages")" = 1 ] || fail "the parent's cpack made: $packages"
+  identity=$(dpkg-deb -f "$packages" Package Version | tr '\n' ' ')
+  [ "$identity" = "Package: parent-app Version: 2.3.4 " ] || fail "the parent's package is: $identity"
+  contents=$(dpkg-deb -c "$packages")
+  grep -q ' ./usr/bin/parent-app$' <<<"$contents" || fail "the parent's package lacks its program"
+  grep -q 'libbyteconv.so.1' <<<"$contents" || fail "the parent's package lacks the library it needs"
+  if grep -q hexconv <<<"$contents"; then fail "the parent's package holds hexconv"; fi
+  development_files=$(grep -cE 'include/CUtilByte.h|byteconvConfig.cmake|byteconv.pc$' <<<"$contents" || true)
+  expected=3 && [ "$development" = OFF ] && expected=0
+  [ "$development_files" = "$expected" ] ||
+    fail "BYTECONV_INSTALL_DEVELOPMENT=$development: $development_files of the development files"
+  echo "ok a parent's package with BYTECONV_INSTALL_DEVELOPMENT=$development: $(basename "$packages")"
+done

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# End-to-end checks of hexconv: byte equality with xxd -p and basenc --base16, round trips,
+# FILE and - arguments, empty inputs, and every error with its exit status and message.
+#   hexconv_test.sh VERSION [EMULATOR] HEXCONV
+set -u
+version=$1
+shift
+hexconv=("$@")  # the program, after the emulator that runs it, if any
+native=true
+[ $# -gt 1 ] && native=false
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+check() {  # check NAME EXPECTED ACTUAL
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+same_file() {  # same_file NAME EXPECTED ACTUAL
+  cmp -s "$2" "$3" || fail "$1: $3 differs from $2"
+}
+# run ARGS...: runs hexconv, stdout to $scratch/out, stderr (without CRs) in $err, status in $status.
+run() {
+  "${hexconv[@]}" "$@" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  err=$(tr -d '\r' <"$scratch/err")
+}
+# expect_error NAME STATUS MESSAGE ARGS...: the status, and the message as the first line of stderr.
+expect_error() {
+  local name=$1 want_status=$2 want_message=$3
+  shift 3
+  run "$@"
+  check "$name status" "$want_status" "$status"
+  check "$name message" "$want_message" "$(head -n 1 <<<"$err")"
+}
+
+# --- the default output stays what it was
+check "encode hello" "68656C6C6F" "$(printf hello | "${hexconv[@]}" encode)"
+check "encode spaced" "68 65 6C 6C 6F" "$(printf hello | "${hexconv[@]}" encode --spaces)"
+check "encode lower" "68656c6c6f" "$(printf hello | "${hexconv[@]}" encode --lower)"
+check "decode" "hello" "$(printf '68656c6C6F\n' | "${hexconv[@]}" decode)"
+check "decode across white space" "hello" "$(printf ' 6 8\t65\r\n6c\v6c\f\n6f\n' | "${hexconv[@]}" decode)"
+check "decode of lines of changing width" "ABCDABCD" \
+  "$(printf 'ABCD\nA\nBC\nD\n' | "${hexconv[@]}" decode | "${hexconv[@]}" encode)"
+
+# --- byte for byte as xxd -p and basenc --base16, on a random file and on whole lines
+head -c 2280 /dev/urandom >"$scratch/lines"     # 76 lines of 60 digits, 60 lines of 76
+head -c 700001 /dev/urandom >"$scratch/random"  # several blocks, an odd count
+for data in lines random; do
+  file=$scratch/$data
+  xxd -p "$file" >"$scratch/xxd"
+  basenc --base16 "$file" >"$scratch/basenc"
+  "${hexconv[@]}" encode --lower --wrap 60 "$file" >"$scratch/ours"
+  same_file "$data as xxd -p (FILE)" "$scratch/xxd" "$scratch/ours"
+  "${hexconv[@]}" encode --wrap=76 - <"$file" >"$scratch/ours"
+  same_file "$data as basenc (-)" "$scratch/basenc" "$scratch/ours"
+  "${hexconv[@]}" encode --wrap 76 <"$file" >"$scratch/ours"
+  same_file "$data as basenc (stdin)" "$scratch/basenc" "$scratch/ours"
+  "${hexconv[@]}" decode "$scratch/xxd" >"$scratch/back"
+  same_file "$data back from xxd -p" "$file" "$scratch/back"
+  "${hexconv[@]}" decode - <"$scratch/basenc" >"$scratch/back"
+  same_file "$data back from basenc" "$file" "$scratch/back"
+done
+check "whole lines, one newline each" "76 60" "$("${hexconv[@]}" encode --lower --wrap 60 \
+  "$scratch/lines" | wc -l) $("${hexconv[@]}" encode --wrap 76 "$scratch/lines" | wc -l)"
+
+# --- the single line against an independent model, and spaced lines of several widths
+file=$scratch/random
+"${hexconv[@]}" encode "$file" >"$scratch/hex"
+check "model digits" "$(od -An -v -tx1 "$file" | tr -d ' \n' | tr a-f A-F)" "$(cat "$scratch/hex")"
+check "one line" "1 $((2 * 700001 + 1))" "$(wc -l <"$scratch/hex") $(wc -c <"$scratch/hex")"
+"${hexconv[@]}" decode <"$scratch/hex" >"$scratch/back"
+same_file "round trip" "$file" "$scratch/back"
+"${hexconv[@]}" encode --spaces "$file" >"$scratch/spaced"
+check "spaced digits" "$(cat "$scratch/hex")" "$(tr -d ' ' <"$scratch/spaced")"
+for wrap in 2 3 5 47 48; do
+  "${hexconv[@]}" encode --spaces --lower --wrap "$wrap" "$file" >"$scratch/spaced"
+  pairs=$(((wrap + 1) / 3))
+  check "spaced wrap $wrap lines" "" "$(grep -vxE "([0-9a-f]{2} ){$((pairs - 1))}[0-9a-f]{2}" "$scratch/spaced" | tail -n +2)"
+  check "spaced wrap $wrap last line" "$(((700001 - 1) % pairs + 1))" "$(tail -n 1 "$scratch/spaced" | wc -w)"
+  "${hexconv[@]}" decode "$scratch/spaced" >"$scratch/back"
+  same_file "spaced wrap $wrap round trip" "$file" "$scratch/back"
+done
+
+# --- an empty input gives an empty output in every mode
+: >"$scratch/empty"
+for mode in "encode" "encode --spaces" "encode --lower --wrap 60" "encode --wrap 76" "decode"; do
+  # shellcheck disable=SC2086
+  run $mode "$scratch/empty"
+  check "empty input, $mode" "0 0 []" "$status $(wc -c <"$scratch/out") [$err]"
+done
+
+# --- bad text: the offset and value of the first bad byte, every byte before it written, exit 1
+decode_error() {  # decode_error NAME TEXT-FILE BYTES-BEFORE MESSAGE
+  run decode "$2"
+  check "$1 status" 1 "$status"
+  check "$1 message" "$4" "$err"
+  head -c "$3" "$data" | cmp -s - "$scratch/out" || fail "$1: the bytes before the bad one"
+}
+printf '6865zz6c' >"$scratch/text" && printf 'he' >"$scratch/he" && data=$scratch/he
+decode_error "bad digit" "$scratch/text" 2 "hexconv: offset 4: byte 0x7A is not a hex digit"
+printf '68 6G' >"$scratch/text"
+decode_error "bad second digit" "$scratch/text" 1 "hexconv: offset 4: byte 0x47 is not a hex digit"
+printf 'AB\0CD' >"$scratch/text" && printf '\xab' >"$scratch/ab" && data=$scratch/ab
+decode_error "NUL" "$scratch/text" 1 "hexconv: offset 2: byte 0x00 is not a hex digit"
+printf 'A\0' >"$scratch/text"
+decode_error "NUL second digit" "$scratch/text" 0 "hexconv: offset 1: byte 0x00 is not a hex digit"
+printf '\0A' >"$scratch/text"
+decode_error "NUL first" "$scratch/text" 0 "hexconv: offset 0: byte 0x00 is not a hex digit"
+head -c 1000 /dev/zero >"$scratch/text"
+decode_error "NULs" "$scratch/text" 0 "hexconv: offset 0: byte 0x00 is not a hex digit"
+printf '68656' >"$scratch/text" && data=$scratch/he
+decode_error "odd digit" "$scratch/text" 2 "hexconv: offset 4: odd number of hex digits, the last has no pair"
+printf '68 656 \n\n' >"$scratch/text"
+decode_error "odd digit before space" "$scratch/text" 2 "hexconv: offset 5: odd number of hex digits, the last has no pair"
+# Around the 256 KiB blocks the text is read in, in one line and in lines of 60 digits.
+data=$scratch/random
+for layout in hex xxd; do
+  [ "$layout" = xxd ] && xxd -p "$data" >"$scratch/$layout"
+  for at in 1 262143 262144 262145 524289; do
+    for bad in 'z' '\0' ' z'; do
+      { head -c "$at" "$scratch/$layout"; printf "$bad"; tail -c +$((at + 1)) "$scratch/$layout"; } >"$scratch/text"
+      before=$(($(head -c "$at" "$scratch/$layout" | tr -d '\n' | wc -c) / 2))
+      offset=$at && [ "$bad" = ' z' ] && offset=$((at + 1))
+      value=7A && [ "$bad" = '\0' ] && value=00
+      decode_error "$layout: '$bad' at $at" "$scratch/text" "$before" \
+        "hexconv: offset $offset: byte 0x$value is not a hex digit"
+    done
+  done
+done
+
+# --- files and writes that fail: the system's reason, exit 1
+expect_error "missing file" 1 "hexconv: cannot open 'x.bin': No such file or directory" encode x.bin
+expect_error "missing file, decode" 1 "hexconv: cannot open 'x.bin': No such file or directory" decode x.bin
+if $native; then
+  expect_error "directory" 1 "hexconv: cannot read '$scratch': Is a directory" decode "$scratch"
+  for mode in "encode" "decode" "--help" "byte 7"; do
+    source=$file && [ "$mode" = decode ] && source=$scratch/hex
+    # shellcheck disable=SC2086
+    "${hexconv[@]}" $mode <"$source" >/dev/full 2>"$scratch/err"
+    check "$mode to /dev/full" "1 hexconv: cannot write standard output: No space left on device" \
+      "$? $(cat "$scratch/err")"
+  done
+  # Endless inputs: the tool must stop at the first failed write.
+  timeout 60 "${hexconv[@]}" encode --wrap 60 /dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
+  check "encode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
+    "${PIPESTATUS[0]} $(cat "$scratch/err")"
+  yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
+  check "decode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
+    "${PIPESTATUS[1]} $(cat "$scratch/err")"
+fi
+
+# --- usage: values and options named, exit 2; --help and --version on stdout, exit 0
+check "byte decimal" $'hex AB\nbin 10101011\ndec 171' "$("${hexconv[@]}" byte 171)"
+check "byte hex" $'hex 0F\nbin 00001111\ndec 15' "$("${hexconv[@]}" byte 0xf)"
+check "byte 0xFF" $'hex FF\nbin 11111111\ndec 255' "$("${hexconv[@]}" byte 0xFF)"
+check "byte zero" $'hex 00\nbin 00000000\ndec 0' "$("${hexconv[@]}" byte 0)"
+for bad in "256" "-1" "0x" "0x100" "12a" "" "0xg1" "1000"; do
+  expect_error "byte '$bad'" 2 "hexconv: byte: '$bad' is not a number from 0 to 255 (or 0x00 to 0xFF)" byte "$bad"
+done
+expect_error "unknown option" 2 "hexconv: unknown option '--tabs'" encode --tabs
+grep -q '^Usage: hexconv encode' <<<"$err" || fail "unknown option: no usage"
+expect_error "option of encode for decode" 2 "hexconv: unknown option '--lower'" decode --lower
+expect_error "unknown global option" 2 "hexconv: unknown option '--verbose'" --verbose
+expect_error "unknown command" 2 "hexconv: unknown command 'convert'" convert
+expect_error "no command" 2 "hexconv: missing command"
+expect_error "two files" 2 "hexconv: extra operand 'b'" encode a b
+expect_error "byte without value" 2 "hexconv: byte needs a value" byte
+expect_error "wrap without value" 2 "hexconv: option '--wrap' needs a value" encode --wrap
+for wrap in 1 -2 x 99999999999999999999; do
+  expect_error "wrap $wrap" 2 "hexconv: --wrap: '$wrap' is not a line width (0, or 2 characters or more)" encode --wrap "$wrap"
+done
+for help in --help -h "encode --help"; do
+  # shellcheck disable=SC2086
+  run $help
+  check "$help" "0 []" "$status [$err]"
+  grep -q '^Usage: hexconv encode \[--spaces\] \[--lower\] \[--wrap N\] \[FILE\]' "$scratch/out" || fail "$help: no usage"
+done
+run --version
+check "--version" "0 hexconv (byteconv) $version" "$status $(tr -d '\r' <"$scratch/out")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures hexconv check(s) failed"
+  exit 1
+fi
+echo "all hexconv checks passed"

@@ -1,0 +1,5 @@
+#include <CUtilHexStr.h>
+
+bool parentAcceptsHex(const char* text) {
+  return CUtilHexStr::isHexStr(text);
+}

@@ -1,0 +1,122 @@
+#include "streams.h"
+
+#include <fcntl.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace hexconv {
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+// One system call moves at most this much; Windows counts in unsigned int.
+constexpr std::size_t kMaxTransfer = 1 << 30;
+
+#if defined(_WIN32)
+int openForReading(const char* path) {
+  return _open(path, _O_RDONLY | _O_BINARY);
+}
+long readSome(int fd, char* buffer, std::size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(size));
+}
+long writeSome(const char* data, std::size_t size) {
+  return _write(1, data, static_cast<unsigned>(size));
+}
+void closeFile(int fd) {
+  _close(fd);
+}
+#else
+int openForReading(const char* path) {
+  return ::open(path, O_RDONLY);
+}
+long readSome(int fd, char* buffer, std::size_t size) {
+  return ::read(fd, buffer, size);
+}
+long writeSome(const char* data, std::size_t size) {
+  return ::write(1, data, size);
+}
+void closeFile(int fd) {
+  ::close(fd);
+}
+#endif
+
+}  // namespace
+
+void prepareStandardStreams() {
+#if defined(_WIN32)
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+#else
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+Buffer::Buffer(std::size_t size) : storage_(size + kPage) {
+  const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
+  data_ = storage_.data() + (kPage - address % kPage) % kPage;
+}
+
+bool Input::open(const char* path) {
+  path_ = path;
+  if (path == nullptr) return true;
+  fd_ = openForReading(path);
+  if (fd_ < 0) error_ = errno;
+  return fd_ >= 0;
+}
+
+Input::~Input() {
+  if (path_ != nullptr && fd_ >= 0) closeFile(fd_);
+}
+
+long Input::read(char* buffer, std::size_t size) {
+  long got;
+  do {
+    got = readSome(fd_, buffer, size < kMaxTransfer ? size : kMaxTransfer);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) error_ = errno;
+  return got;
+}
+
+Output::Output() : buffer_(kBuffer) {}
+
+// Data that does not fit beside what is buffered, or a large block, which goes out as it is
+// without a copy.
+bool Output::putLarge(const char* data, std::size_t size) {
+  if (!flush()) return false;
+  if (size >= kBuffer / 2) return writeAll(data, size);
+  std::memcpy(buffer_.data(), data, size);
+  used_ = size;
+  return true;
+}
+
+bool Output::flush() {
+  if (error_ != 0) return false;
+  if (used_ == 0) return true;
+  const std::size_t size = used_;
+  used_ = 0;
+  return writeAll(buffer_.data(), size);
+}
+
+bool Output::writeAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const long wrote = writeSome(data, size < kMaxTransfer ? size : kMaxTransfer);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      error_ = wrote < 0 ? errno : EIO;
+      return false;
+    }
+    data += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace hexconv

@@ -1,0 +1,77 @@
+// Unbuffered reads and buffered writes on file descriptors, in binary mode on every platform.
+// Both keep the system's error number of a failure for the message.
+#ifndef HEXCONV_STREAMS_H
+#define HEXCONV_STREAMS_H
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace hexconv {
+
+// Makes standard input and output binary and lets a write to a closed pipe fail with EPIPE
+// instead of ending the process, so that it is reported like any other failed write.
+void prepareStandardStreams();
+
+// A block of memory whose start is aligned to a page, where the system's copies into and out
+// of the process run fastest.
+class Buffer {
+ public:
+  explicit Buffer(std::size_t size);
+  char* data() { return data_; }
+  unsigned char* bytes() { return reinterpret_cast<unsigned char*>(data_); }
+
+ private:
+  std::vector<char> storage_;
+  char* data_;
+};
+
+class Input {
+ public:
+  // Opens `path`, or takes standard input when it is null; false with error() set on failure.
+  bool open(const char* path);
+  ~Input();
+
+  // Reads at most `size` bytes: the count read, 0 at the end of input, -1 with error() set.
+  long read(char* buffer, std::size_t size);
+
+  const char* path() const { return path_; }
+  int error() const { return error_; }
+
+ private:
+  int fd_ = 0;
+  const char* path_ = nullptr;
+  int error_ = 0;
+};
+
+// Standard output, written in large blocks.
+class Output {
+ public:
+  Output();
+
+  // False, with error() set, when a write failed; nothing is written after that. A put that
+  // still fits in the buffer returns true, so a failure shows at the latest when it is full.
+  bool put(const char* data, std::size_t size) {
+    if (size >= kBuffer - used_ || size >= kBuffer / 2) return putLarge(data, size);
+    std::memcpy(buffer_.data() + used_, data, size);
+    used_ += size;
+    return true;
+  }
+  bool flush();
+
+  int error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kBuffer = 256 * 1024;
+
+  bool putLarge(const char* data, std::size_t size);
+  bool writeAll(const char* data, std::size_t size);
+
+  Buffer buffer_;
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace hexconv
+
+#endif  // HEXCONV_STREAMS_H
