@@ -6,7 +6,7 @@
 // An instruction set supplies tail(), the table for inputs shorter than one block (a narrower
 // vector table, so short inputs stay fast, or the scalar one), and for Unit = char and Wide:
 //   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
-//   kDecodePairs, decodeBlock(digits, out)
+//   kDecodePairs, decodeValues(digits) (the bytes of kDecodePairs pairs), storeBytes(out, bytes)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
 #ifndef BYTECONV_KERNELS_BLOCK_LOOPS_H
 #define BYTECONV_KERNELS_BLOCK_LOOPS_H
@@ -58,11 +58,20 @@ void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out
   out[3 * count - 1] = 0;
 }
 
+// The output may be the text's own memory, or start before it: each whole block reads its
+// digits before it stores, and its bytes land no further than the digits it has read. The last,
+// overlapping block would read digits that the block before it has overwritten, so its bytes are
+// computed before any store and written last.
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
-  forEachBlock<Isa::kDecodePairs>(
-      pairs, [&](std::size_t at) { Isa::decodeBlock(digits + 2 * at, out + at); });
+  constexpr std::size_t kBlock = Isa::kDecodePairs;
+  if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  const std::size_t last = pairs - kBlock;
+  const auto lastBytes = Isa::decodeValues(digits + 2 * last);
+  std::size_t at = 0;
+  for (; at + kBlock <= pairs; at += kBlock)
+    Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at));
+  if (at != pairs) Isa::storeBytes(out + last, lastBytes);
 }
 
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,

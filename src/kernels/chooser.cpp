@@ -13,12 +13,14 @@ namespace byteconv::kernels {
 
 namespace {
 
-bool cpuHasAvx2() noexcept {
-  return __builtin_cpu_supports("avx2");
-}
-
 bool cpuHasSse41() noexcept {
   return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+
+// The AVX2 table hands short inputs to the SSE4.1 one, and a virtual CPU may offer AVX2 while
+// hiding the older extensions.
+bool cpuHasAvx2() noexcept {
+  return __builtin_cpu_supports("avx2") && cpuHasSse41();
 }
 
 }  // namespace

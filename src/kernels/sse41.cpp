@@ -98,10 +98,11 @@ struct Sse41 {
   }
 
   template <class Unit>
-  static void decodeBlock(const Unit* digits, unsigned char* out) {
-    const __m128i first = pairsOf(load(digits));
-    const __m128i second = pairsOf(load(digits + 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+  static __m128i decodeValues(const Unit* digits) {
+    return _mm_packus_epi16(pairsOf(load(digits)), pairsOf(load(digits + 16)));
+  }
+  static void storeBytes(unsigned char* out, __m128i bytes) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
   }
 
   // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
