@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
 
 // Marks the functions whose aligned loads may read outside the text's object (see scanBlocks).
@@ -77,12 +78,15 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,
 // so the units it holds beyond the terminator, or before the text's first unit, can be read
 // without faulting; their bits are shifted out or lie past the terminator and are never used.
-// Such reads fall outside the text's object, so sanitizers are told to leave this loop alone.
+// Such reads fall outside the text's object, so sanitizers are told to leave this loop alone, and
+// under valgrind the scalar scan runs instead.
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& length) {
   constexpr std::size_t kBlockBytes = Isa::kScanUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0) return scanOf(scalarKernels(), text)(text, length);
+  if (address % sizeof(Unit) != 0 || runningOnValgrind()) {
+    return scanOf(scalarKernels(), text)(text, length);
+  }
 
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));

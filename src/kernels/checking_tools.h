@@ -1,0 +1,28 @@
+// Whether the process runs under valgrind, whose memcheck cannot tell that the scan's whole-block
+// reads are safe: those reads leave the text's allocation (never its page) and memcheck reports
+// each one. Under valgrind the scan therefore reads unit by unit. The query is a few register
+// instructions natively and needs no library; builds without valgrind's header (the Windows
+// cross build) never take the branch.
+#ifndef BYTECONV_KERNELS_CHECKING_TOOLS_H
+#define BYTECONV_KERNELS_CHECKING_TOOLS_H
+
+#if defined(__has_include)
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define BYTECONV_HAVE_VALGRIND_H 1
+#endif
+#endif
+
+namespace byteconv::kernels {
+
+inline bool runningOnValgrind() noexcept {
+#if defined(BYTECONV_HAVE_VALGRIND_H)
+  return RUNNING_ON_VALGRIND != 0;
+#else
+  return false;
+#endif
+}
+
+}  // namespace byteconv::kernels
+
+#endif  // BYTECONV_KERNELS_CHECKING_TOOLS_H
