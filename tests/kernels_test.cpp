@@ -43,7 +43,7 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
   const Kernels* kernel_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse4.1", "avx2"),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse2", "sse4.1", "avx2"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)

@@ -16,7 +16,17 @@
 namespace byteconv::kernels {
 
 inline bool runningOnValgrind() noexcept {
-#if defined(BYTECONV_HAVE_VALGRIND_H)
+#if defined(BYTECONV_HAVE_VALGRIND_H) && defined(PLAT_amd64_linux)
+  // valgrind.h's RUNNING_ON_VALGRIND with its request words in read-only memory instead of
+  // volatile stack stores: natively only the register rotations of the request preamble run.
+  static const unsigned long request[6] = {VG_USERREQ__RUNNING_ON_VALGRIND, 0, 0, 0, 0, 0};
+  unsigned long result = 0;
+  __asm__ volatile(__SPECIAL_INSTRUCTION_PREAMBLE "xchgq %%rbx,%%rbx"
+                   : "=d"(result)
+                   : "a"(&request[0]), "m"(request), "0"(result)
+                   : "cc");
+  return result != 0;
+#elif defined(BYTECONV_HAVE_VALGRIND_H)
   return RUNNING_ON_VALGRIND != 0;
 #else
   return false;
