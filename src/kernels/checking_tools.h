@@ -16,13 +16,17 @@
 namespace byteconv::kernels {
 
 inline bool runningOnValgrind() noexcept {
-#if defined(BYTECONV_HAVE_VALGRIND_H) && defined(PLAT_amd64_linux)
+#if defined(BYTECONV_HAVE_VALGRIND_H) && defined(__linux__) && defined(__x86_64__) && \
+    !defined(__ILP32__)
   // valgrind.h's RUNNING_ON_VALGRIND with its request words in read-only memory instead of
   // volatile stack stores: natively only the register rotations of the request preamble run.
+  // They rotate %rdi full circle; handing them a register of their own keeps the caller's value
+  // there (the text, often) from waiting for them.
   static const unsigned long request[6] = {VG_USERREQ__RUNNING_ON_VALGRIND, 0, 0, 0, 0, 0};
   unsigned long result = 0;
+  unsigned long rotated = 0;
   __asm__ volatile(__SPECIAL_INSTRUCTION_PREAMBLE "xchgq %%rbx,%%rbx"
-                   : "=d"(result)
+                   : "=d"(result), "+D"(rotated)
                    : "a"(&request[0]), "m"(request), "0"(result)
                    : "cc");
   return result != 0;
