@@ -21,28 +21,28 @@ constexpr int kRefused = -1;
 // table), or else the scalar ones; longer inputs the fastest table the CPU has.
 #if defined(BYTECONV_SSE2_BASELINE)
 constexpr std::size_t kShortBytes = kernels::kSse2Bytes;
-
-template <class Unit>
-void encodeShort(const unsigned char* bytes, std::size_t count, Unit* out) noexcept {
-  kernels::encodeSse2(bytes, count, out);
-}
-template <class Unit>
-void decodeShort(const Unit* digits, std::size_t pairs, unsigned char* out) noexcept {
-  kernels::decodeSse2(digits, pairs, out);
-}
 #else
 // For arrays this short a vector kernel costs more in choosing and setting up than it saves.
 constexpr std::size_t kShortBytes = 15;
+#endif
 
 template <class Unit>
 void encodeShort(const unsigned char* bytes, std::size_t count, Unit* out) noexcept {
+#if defined(BYTECONV_SSE2_BASELINE)
+  kernels::encodeSse2(bytes, count, out);
+#else
   kernels::encode(bytes, count, out);
+#endif
 }
+
 template <class Unit>
 void decodeShort(const Unit* digits, std::size_t pairs, unsigned char* out) noexcept {
+#if defined(BYTECONV_SSE2_BASELINE)
+  kernels::decodeSse2(digits, pairs, out);
+#else
   kernels::decode(digits, pairs, out);
-}
 #endif
+}
 
 template <class Unit>
 bool isHexText(const Unit* text) noexcept {

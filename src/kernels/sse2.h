@@ -12,12 +12,14 @@
 
 #include "kernels/block_loops.h"
 #include "kernels/scalar.h"
+#include "kernels/vector128.h"
 
 namespace byteconv::kernels {
 
 namespace {
 
-struct Sse2 {
+struct Sse2 : Vector128 {
+  using Vector128::load;
   static constexpr std::size_t kEncodeBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;
   static const Kernels& tail() { return scalarKernels(); }
@@ -37,20 +39,8 @@ struct Sse2 {
     second = _mm_unpackhi_epi8(high, low);
   }
 
-  static void store(char* out, __m128i chars) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
-  }
-  static void store(Wide* out, __m128i chars) {
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chars, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chars, zero));
-  }
-
   // Loads 16 units as 16 characters; a wide unit above 0xFF becomes 0xFF (x - (x -sat 0xFF) is
   // the unsigned minimum), never a digit or zero.
-  BYTECONV_LOAD_HELPER static __m128i load(const char* in) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  }
   BYTECONV_LOAD_HELPER static __m128i load(const Wide* in) {
     const __m128i limit = _mm_set1_epi16(0xFF);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
@@ -89,9 +79,6 @@ struct Sse2 {
   template <class Unit>
   static __m128i decodeValues(const Unit* digits) {
     return _mm_packus_epi16(pairsOf(load(digits)), pairsOf(load(digits + 16)));
-  }
-  static void storeBytes(unsigned char* out, __m128i bytes) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
   }
 };
 
