@@ -84,9 +84,7 @@ template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& length) {
   constexpr std::size_t kBlockBytes = Isa::kScanUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0 || runningOnValgrind()) {
-    return scanOf(scalarKernels(), text)(text, length);
-  }
+  if (address % sizeof(Unit) != 0 || runningOnValgrind()) return scalarScan(text, length);
 
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));

@@ -20,15 +20,16 @@ inline bool runningOnValgrind() noexcept {
     !defined(__ILP32__)
   // valgrind.h's RUNNING_ON_VALGRIND with its request words in read-only memory instead of
   // volatile stack stores: natively only the register rotations of the request preamble run.
-  // They rotate %rdi full circle; handing them a register of their own keeps the caller's value
-  // there (the text, often) from waiting for them.
+  // They turn %rdi full circle; its value is put back from a copy, so whatever the caller keeps
+  // in %rdi (the text, often) does not wait for them.
   static const unsigned long request[6] = {VG_USERREQ__RUNNING_ON_VALGRIND, 0, 0, 0, 0, 0};
   unsigned long result = 0;
-  unsigned long rotated = 0;
-  __asm__ volatile(__SPECIAL_INSTRUCTION_PREAMBLE "xchgq %%rbx,%%rbx"
-                   : "=d"(result), "+D"(rotated)
+  __asm__ volatile("movq %%rdi, %%r11\n\t" __SPECIAL_INSTRUCTION_PREAMBLE
+                   "xchgq %%rbx,%%rbx\n\t"
+                   "movq %%r11, %%rdi"
+                   : "=d"(result)
                    : "a"(&request[0]), "m"(request), "0"(result)
-                   : "cc");
+                   : "cc", "r11");
   return result != 0;
 #elif defined(BYTECONV_HAVE_VALGRIND_H)
   return RUNNING_ON_VALGRIND != 0;

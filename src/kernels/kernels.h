@@ -30,6 +30,9 @@ struct Kernels {
 
 // The scalar definition; also the head and tail code of the vector kernels.
 const Kernels& scalarKernels() noexcept;
+// Its scans, for the vector scans to hand a text to in one jump.
+bool scalarScan(const char* text, std::size_t& length) noexcept;
+bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 
 // SSE2 is part of every x86-64 CPU: its kernels need no query and are inlined into the members
 // for short inputs (kernels/sse2.h). The 32-bit build must run on CPUs without it, and the
