@@ -65,15 +65,27 @@ inline bool encodeArgumentsValid(const unsigned char* bytes, int count, const vo
   return output != nullptr && count >= 0 && capacity >= 0;
 }
 
+#if defined(__GNUC__)
+#define BYTECONV_NOINLINE __attribute__((noinline))
+#else
+#define BYTECONV_NOINLINE
+#endif
+
+// Kept out of line and reached by a jump, so the short path of the member that calls it saves
+// no registers for a call it does not make.
+template <class Unit>
+BYTECONV_NOINLINE int encodeWithChosen(const unsigned char* bytes, std::size_t n,
+                                       Unit* output) noexcept {
+  kernels::encodeOf(kernels::chosenKernels(), output)(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+
 template <class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  if (n <= kShortBytes) {
-    encodeShort(bytes, n, output);
-  } else {
-    kernels::encodeOf(kernels::chosenKernels(), output)(bytes, n, output);
-  }
+  if (n > kShortBytes) return encodeWithChosen(bytes, n, output);
+  encodeShort(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
