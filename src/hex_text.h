@@ -20,10 +20,12 @@ constexpr int kRefused = -1;
 // Short arrays take the SSE2 kernels inlined here on x86-64 (no feature query, no call through a
 // table), or else the scalar ones; longer inputs the fastest table the CPU has.
 #if defined(BYTECONV_SSE2_BASELINE)
-constexpr std::size_t kShortBytes = kernels::kSse2Bytes;
+constexpr std::size_t kShortBytes = kernels::kSse2EncodeBytes;
+constexpr std::size_t kShortPairs = kernels::kSse2DecodePairs;
 #else
 // For arrays this short a vector kernel costs more in choosing and setting up than it saves.
 constexpr std::size_t kShortBytes = 15;
+constexpr std::size_t kShortPairs = 15;
 #endif
 
 template <class Unit>
@@ -111,7 +113,7 @@ int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcep
   if (text == nullptr || !kernels::scanOf(chosen, text)(text, length)) return kRefused;
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = std::min(length / 2, static_cast<std::size_t>(capacity));
-  if (pairs <= kShortBytes) {
+  if (pairs <= kShortPairs) {
     decodeShort(text, pairs, bytes);
   } else {
     kernels::decodeOf(chosen, text)(text, pairs, bytes);

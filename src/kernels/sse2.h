@@ -82,9 +82,12 @@ struct Sse2 : Vector128 {
   }
 };
 
-// Arrays and decoded texts up to this many bytes take the SSE2 path in the members; longer ones
-// go to the fastest table the CPU has, whose wider blocks then pay for choosing it.
-constexpr std::size_t kSse2Bytes = 31;
+// Arrays up to this many bytes are encoded, and up to this many pairs decoded, by the SSE2 path in
+// the members; longer ones go to the fastest table the CPU has, whose wider blocks then pay for
+// choosing it (measured: three 16-byte encode steps still beat the AVX2 table, two decode steps
+// no longer do).
+constexpr std::size_t kSse2EncodeBytes = 48;
+constexpr std::size_t kSse2DecodePairs = 31;
 
 template <class Unit>
 void encodeSse2(const unsigned char* bytes, std::size_t count, Unit* out) {
