@@ -16,15 +16,19 @@ cmake --build "$scratch/build" >/dev/null
 runtime=$(ls "$scratch"/build/libbyteconv1_*.deb) || fail "no libbyteconv1 package"
 dev=$(ls "$scratch"/build/libbyteconv-dev_*.deb) || fail "no libbyteconv-dev package"
 
-dpkg-deb -c "$runtime" | grep -q 'libbyteconv.so.1.0.1$' || fail "runtime lacks the library"
-dpkg-deb -c "$runtime" | grep -q 'libbyteconv.so.1 -> ' || fail "runtime lacks the SONAME link"
-if dpkg-deb -c "$runtime" | grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/'; then
+# The listings are read whole first: grep -q leaving a pipe early kills dpkg-deb's tar with
+# SIGPIPE, which pipefail turns into a failure (or, in the `if`, into a false pass).
+runtime_files=$(dpkg-deb -c "$runtime")
+dev_files=$(dpkg-deb -c "$dev")
+grep -q 'libbyteconv.so.1.0.1$' <<<"$runtime_files" || fail "runtime lacks the library"
+grep -q 'libbyteconv.so.1 -> ' <<<"$runtime_files" || fail "runtime lacks the SONAME link"
+if grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/' <<<"$runtime_files"; then
   fail "runtime holds development files"
 fi
 for file in include/CUtilByte.h include/CUtilHexStr.h include/CUtilHexWcStr.h \
   include/byteconv_export.h 'libbyteconv.so -> ' byteconv.pc byteconvConfig.cmake \
   byteconvConfigVersion.cmake byteconvTargets.cmake; do
-  dpkg-deb -c "$dev" | grep -q -- "$file" || fail "development package lacks $file"
+  grep -q -- "$file" <<<"$dev_files" || fail "development package lacks $file"
 done
 dpkg-deb -f "$dev" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "dev does not depend on the runtime"
 # The runtime's dependencies come from dpkg-shlibdeps: any library it needs must be named.
