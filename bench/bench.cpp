@@ -5,6 +5,7 @@
 #include <CUtilHexWcStr.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -187,8 +188,17 @@ void decodeBoost(benchmark::State& state) {
 }
 #endif
 
+// Digests and keys (16, 20, 32, 64 bytes), a short record, then sizes in L1, L2/L3 and memory.
+// BENCH_SIZES (sizes in bytes, separated by commas) replaces the list, for a closer look.
 void sizes(benchmark::internal::Benchmark* benchmark) {
-  for (long size : {16L, 4L << 10, 1L << 20, 16L << 20})
+  if (const char* list = std::getenv("BENCH_SIZES")) {
+    for (char* end = nullptr; *list != 0; list = *end == ',' ? end + 1 : end) {
+      benchmark->Arg(std::strtol(list, &end, 10));
+      if (end == list) break;
+    }
+    return;
+  }
+  for (long size : {16L, 20L, 32L, 64L, 256L, 4L << 10, 1L << 20, 16L << 20})
     benchmark->Arg(size);
 }
 

@@ -9,8 +9,10 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = [16, 4096, 1 << 20, 16 << 20]
-SIZE_NAMES = {16: "16 B", 4096: "4 KiB", 1 << 20: "1 MiB", 16 << 20: "16 MiB"}
+SIZES = [16, 20, 32, 64, 256, 4096, 1 << 20, 16 << 20]
+SMALL = [16, 20, 32, 64, 256]
+SIZE_NAMES = {16: "16 B", 20: "20 B", 32: "32 B", 64: "64 B", 256: "256 B", 4096: "4 KiB",
+              1 << 20: "1 MiB", 16 << 20: "16 MiB"}
 WORKS = ["encode", "encode-spaced", "decode", "validate"]
 
 # (label, numerator, denominator, size, goal)
@@ -25,6 +27,22 @@ GOALS = [
     ("isHexStr / strlen", "validate/byteconv", "validate/strlen", 1 << 20, 0.5),
     ("16 B encode / abseil", "encode/byteconv", "encode/abseil", 16, 3),
 ]
+# Hash-sized inputs: a row per size.
+for _size in (16, 20, 32, 64):
+    GOALS += [
+        ("narrow encode / memcpy(2n)", "encode/byteconv", "encode/memcpy-2n", _size, 0.8),
+        ("narrow decode / memcpy(2n)", "decode/byteconv", "decode/memcpy-2n", _size, 0.5),
+        ("isHexStr / strlen", "validate/byteconv", "validate/strlen", _size, 0.7),
+    ]
+# The spaced encoder and the wide members: at least half the narrow plain ratio (goal as a
+# ratio of ratios: member / narrow plain member, both on the same bytes).
+for _size in (16, 20, 32, 64):
+    GOALS += [
+        ("spaced encode / narrow encode", "encode-spaced/byteconv", "encode/byteconv", _size, 0.5),
+        ("wide encode / narrow encode", "encode/byteconv-wide", "encode/byteconv", _size, 0.5),
+        ("wide decode / narrow decode", "decode/byteconv-wide", "decode/byteconv", _size, 0.5),
+        ("wide isHexWcStr / isHexStr", "validate/byteconv-wide", "validate/byteconv", _size, 0.5),
+    ]
 
 
 def load(path):
@@ -52,6 +70,14 @@ def table(context, rates):
         cells = ["%.2f" % (rates[(name, s)] / 1e9) if (name, s) in rates else "–" for s in sizes]
         print("| %s | %s |" % (name, " | ".join(cells)))
     print()
+    small = [s for s in SMALL if any((n, s) in rates for n in names)]
+    print("Nanoseconds per call at small sizes")
+    print("| member or peer | " + " | ".join(SIZE_NAMES[s] for s in small) + " |")
+    print("|---|" + "---:|" * len(small))
+    for name in names:
+        cells = ["%.1f" % (s / rates[(name, s)] * 1e9) if (name, s) in rates else "–" for s in small]
+        print("| %s | %s |" % (name, " | ".join(cells)))
+    print()
     print("| ratio | size | measured | goal | |")
     print("|---|---|---:|---:|---|")
     for label, top, bottom, size, goal in GOALS:
@@ -72,7 +98,9 @@ def plot(context, rates, out):
             "set multiplot layout 2,2 title 'byteconv throughput, GB/s of binary data (%s)'"
             % context.get("date", "").split("T")[0],
             "set logscale xy", "set key left top font ',9'", "set grid",
-            "set xtics ('16 B' 16, '4 KiB' 4096, '1 MiB' 1048576, '16 MiB' 16777216)",
+            "set xtics ('16' 16, '32' 32, '64' 64, '256 B' 256, '4 KiB' 4096, '1 MiB' 1048576,"
+            " '16 MiB' 16777216)",
+            "set xrange [12:24000000]",
         ]
         for work in WORKS:
             names = sorted(n for n in {n for n, _ in rates} if n.split("/")[0] == work)

@@ -5,6 +5,7 @@
 #include <CUtilHexWcStr.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "fuzz_support.h"
 
@@ -52,6 +53,40 @@ void checkDecode(const std::vector<Unit>& storage, int capacity, bool nullText, 
   }
 }
 
+// The member and every vector kernel decoding into the text's own memory, or into memory that
+// starts `before` bytes ahead of it, give the bytes the scalar kernel writes to another array.
+template <class Unit>
+void checkDecodeInPlace(const std::vector<Unit>& text, std::size_t before, int capacity) {
+  std::size_t length = 0;
+  if (!byteconv::kernels::scanOf(fuzz::scalar(), text.data())(text.data(), length)) return;
+  const std::size_t pairs = capacity < 0 ? 0 : std::min(length / 2, std::size_t(capacity));
+  std::vector<unsigned char> expected(length / 2);
+  byteconv::kernels::decodeOf(fuzz::scalar(), text.data())(text.data(), length / 2,
+                                                           expected.data());
+  const std::size_t lead = before + sizeof(Unit) - 1 - (before + sizeof(Unit) - 1) % sizeof(Unit);
+  const std::size_t size = lead + text.size() * sizeof(Unit);
+  auto placeText = [&](std::vector<unsigned char>& memory) {
+    memory.assign(size, 0xA5);
+    std::memcpy(memory.data() + lead, text.data(), text.size() * sizeof(Unit));
+    return reinterpret_cast<Unit*>(memory.data() + lead);
+  };
+  std::vector<unsigned char> memory;
+  Unit* digits = placeText(memory);
+  unsigned char* out = memory.data() + lead - before;
+  const int result = decode(digits, out, capacity);
+  fuzz::check(result == (capacity < 0 ? -1 : static_cast<int>(pairs)), "in-place decode count");
+  fuzz::check(std::equal(out, out + pairs, expected.begin()), "in-place decode differs");
+  fuzz::check(std::all_of(memory.begin(), memory.begin() + lead - before,
+                          [](unsigned char b) { return b == 0xA5; }),
+              "in-place decode wrote before its output");
+  for (const fuzz::Kernels* kernel : fuzz::vectorKernels()) {
+    digits = placeText(memory);
+    byteconv::kernels::decodeOf(*kernel, digits)(digits, length / 2, out);
+    fuzz::check(std::equal(expected.begin(), expected.end(), out),
+                "vector in-place decode differs from the scalar kernel");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,5 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool nullText = flags & 1, nullBytes = flags & 2;
   checkDecode(fuzz::narrowText(data, size), capacity, nullText, nullBytes);
   checkDecode(fuzz::wideText(data, size), capacity, nullText, nullBytes);
+  const std::size_t before = flags >> 2 & 7;
+  checkDecodeInPlace(fuzz::narrowText(data, size), before, capacity);
+  checkDecodeInPlace(fuzz::wideText(data, size), before, capacity);
   return 0;
 }

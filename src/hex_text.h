@@ -8,10 +8,43 @@
 #include <cstddef>
 
 #include "kernels/kernels.h"
+#include "kernels/scalar.h"
+#if defined(BYTECONV_SSE2_BASELINE)
+#include "kernels/sse2.h"
+#endif
 
 namespace byteconv {
 
 constexpr int kRefused = -1;
+
+// Short arrays take the SSE2 kernels inlined here on x86-64 (no feature query, no call through a
+// table), or else the scalar ones; longer inputs the fastest table the CPU has.
+#if defined(BYTECONV_SSE2_BASELINE)
+constexpr std::size_t kShortBytes = kernels::kSse2EncodeBytes;
+constexpr std::size_t kShortPairs = kernels::kSse2DecodePairs;
+#else
+// For arrays this short a vector kernel costs more in choosing and setting up than it saves.
+constexpr std::size_t kShortBytes = 15;
+constexpr std::size_t kShortPairs = 15;
+#endif
+
+template <class Unit>
+void encodeShort(const unsigned char* bytes, std::size_t count, Unit* out) noexcept {
+#if defined(BYTECONV_SSE2_BASELINE)
+  kernels::encodeSse2(bytes, count, out);
+#else
+  kernels::encode(bytes, count, out);
+#endif
+}
+
+template <class Unit>
+void decodeShort(const Unit* digits, std::size_t pairs, unsigned char* out) noexcept {
+#if defined(BYTECONV_SSE2_BASELINE)
+  kernels::decodeSse2(digits, pairs, out);
+#else
+  kernels::decode(digits, pairs, out);
+#endif
+}
 
 template <class Unit>
 bool isHexText(const Unit* text) noexcept {
@@ -19,13 +52,9 @@ bool isHexText(const Unit* text) noexcept {
   return text != nullptr && kernels::scanOf(kernels::chosenKernels(), text)(text, length);
 }
 
-// Arrays shorter than this are encoded by the scalar kernel directly: for them a vector kernel
-// would cost more in choosing and setting up than it saves.
-constexpr std::size_t kShortArray = 16;
-
-inline const kernels::Kernels& encoderFor(std::size_t count) noexcept {
-  return count < kShortArray ? kernels::scalarKernels() : kernels::chosenKernels();
-}
+// Spaced text has no SSE2 kernel: arrays shorter than this are spaced by the scalar one, for
+// which a vector table costs more in choosing and setting up than it saves.
+constexpr std::size_t kSpacedShortBytes = 16;
 
 // The bytes the encoders convert: count, cut to what `capacity` digits hold.
 inline std::size_t bytesToEncode(int count, int capacity) noexcept {
@@ -38,11 +67,27 @@ inline bool encodeArgumentsValid(const unsigned char* bytes, int count, const vo
   return output != nullptr && count >= 0 && capacity >= 0;
 }
 
+#if defined(__GNUC__)
+#define BYTECONV_NOINLINE __attribute__((noinline))
+#else
+#define BYTECONV_NOINLINE
+#endif
+
+// Kept out of line and reached by a jump, so the short path of the member that calls it saves
+// no registers for a call it does not make.
+template <class Unit>
+BYTECONV_NOINLINE int encodeWithChosen(const unsigned char* bytes, std::size_t n,
+                                       Unit* output) noexcept {
+  kernels::encodeOf(kernels::chosenKernels(), output)(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+
 template <class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  kernels::encodeOf(encoderFor(n), output)(bytes, n, output);
+  if (n > kShortBytes) return encodeWithChosen(bytes, n, output);
+  encodeShort(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
@@ -51,7 +96,11 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
                          int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  kernels::encodeSpacedOf(encoderFor(n), output)(bytes, n, output);
+  if (n < kSpacedShortBytes) {
+    kernels::encodeSpaced(bytes, n, output);
+  } else {
+    kernels::encodeSpacedOf(kernels::chosenKernels(), output)(bytes, n, output);
+  }
   return static_cast<int>(2 * n);
 }
 
@@ -64,7 +113,11 @@ int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcep
   if (text == nullptr || !kernels::scanOf(chosen, text)(text, length)) return kRefused;
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = std::min(length / 2, static_cast<std::size_t>(capacity));
-  kernels::decodeOf(chosen, text)(text, pairs, bytes);
+  if (pairs <= kShortPairs) {
+    decodeShort(text, pairs, bytes);
+  } else {
+    kernels::decodeOf(chosen, text)(text, pairs, bytes);
+  }
   return static_cast<int>(pairs);
 }
 

@@ -43,7 +43,7 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
   const Kernels* kernel_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse4.1", "avx2"),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse2", "sse4.1", "avx2"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
@@ -215,6 +215,35 @@ void checkDecode(const Kernels& kernel) {
 TEST_P(KernelTest, DecodeMatchesScalar) {
   checkDecode<char>(kernel());
   checkDecode<Wide>(kernel());
+}
+
+// Decoding into the text's own memory, or into memory that starts a few bytes before it, gives
+// the bytes that decoding into a separate array gives: the output never overtakes the digits
+// still to be read. Nothing before the output is touched.
+template <class Unit>
+void checkDecodeInPlace(const Kernels& kernel) {
+  constexpr std::size_t kLead = 8;  // bytes between the output's earliest start and the text
+  std::mt19937 rng(23);
+  for (std::size_t pairs = 0; pairs <= kMaxLength; ++pairs) {
+    const std::vector<Unit> text = randomHexUnits<Unit>(rng, 2 * pairs);
+    std::vector<unsigned char> expected(pairs);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), pairs, expected.data());
+    for (std::size_t before = 0; before <= kLead; before += sizeof(Unit) == 1 ? 1 : 3) {
+      GuardedBuffer<unsigned char> memory(kLead + text.size() * sizeof(Unit));
+      auto* digits = reinterpret_cast<Unit*>(memory.data() + kLead);
+      std::memcpy(digits, text.data(), text.size() * sizeof(Unit));
+      unsigned char* out = memory.data() + kLead - before;
+      byteconv::kernels::decodeOf(kernel, digits)(digits, pairs, out);
+      ASSERT_EQ(std::vector<unsigned char>(out, out + pairs), expected)
+          << pairs << " pairs, output " << before << " bytes before the text";
+      ASSERT_TRUE(memory.untouchedOutside(kLead - before, kLead + text.size() * sizeof(Unit)));
+    }
+  }
+}
+
+TEST_P(KernelTest, DecodeInPlaceMatchesScalar) {
+  checkDecodeInPlace<char>(kernel());
+  checkDecodeInPlace<Wide>(kernel());
 }
 
 // Every pair of digit characters decodes to the same byte as the scalar definition, in blocks

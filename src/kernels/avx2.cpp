@@ -109,11 +109,12 @@ struct Avx2 {
   }
 
   template <class Unit>
-  static void decodeBlock(const Unit* digits, unsigned char* out) {
-    const __m256i first = pairsOf(load(digits));
-    const __m256i second = pairsOf(load(digits + 32));
-    const __m256i packed = _mm256_packus_epi16(first, second);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(packed, 0xD8));
+  static __m256i decodeValues(const Unit* digits) {
+    const __m256i packed = _mm256_packus_epi16(pairsOf(load(digits)), pairsOf(load(digits + 32)));
+    return _mm256_permute4x64_epi64(packed, 0xD8);
+  }
+  static void storeBytes(unsigned char* out, __m256i bytes) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
   }
 
   // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a

@@ -6,7 +6,7 @@
 // An instruction set supplies tail(), the table for inputs shorter than one block (a narrower
 // vector table, so short inputs stay fast, or the scalar one), and for Unit = char and Wide:
 //   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
-//   kDecodePairs, decodeBlock(digits, out)
+//   kDecodePairs, decodeValues(digits) (the bytes of kDecodePairs pairs), storeBytes(out, bytes)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
 #ifndef BYTECONV_KERNELS_BLOCK_LOOPS_H
 #define BYTECONV_KERNELS_BLOCK_LOOPS_H
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
 
 // Marks the functions whose aligned loads may read outside the text's object (see scanBlocks).
@@ -58,22 +59,32 @@ void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out
   out[3 * count - 1] = 0;
 }
 
+// The output may be the text's own memory, or start before it: each whole block reads its
+// digits before it stores, and its bytes land no further than the digits it has read. The last,
+// overlapping block would read digits that the block before it has overwritten, so its bytes are
+// computed before any store and written last.
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
-  forEachBlock<Isa::kDecodePairs>(
-      pairs, [&](std::size_t at) { Isa::decodeBlock(digits + 2 * at, out + at); });
+  constexpr std::size_t kBlock = Isa::kDecodePairs;
+  if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  const std::size_t last = pairs - kBlock;
+  const auto lastBytes = Isa::decodeValues(digits + 2 * last);
+  std::size_t at = 0;
+  for (; at + kBlock <= pairs; at += kBlock)
+    Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at));
+  if (at != pairs) Isa::storeBytes(out + last, lastBytes);
 }
 
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,
 // so the units it holds beyond the terminator, or before the text's first unit, can be read
 // without faulting; their bits are shifted out or lie past the terminator and are never used.
-// Such reads fall outside the text's object, so sanitizers are told to leave this loop alone.
+// Such reads fall outside the text's object, so sanitizers are told to leave this loop alone, and
+// under valgrind the scalar scan runs instead.
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& length) {
   constexpr std::size_t kBlockBytes = Isa::kScanUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0) return scanOf(scalarKernels(), text)(text, length);
+  if (address % sizeof(Unit) != 0 || runningOnValgrind()) return scalarScan(text, length);
 
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));

@@ -7,24 +7,63 @@
 // only; this way both the shared object and the Windows DLL choose the same way.
 #include "kernels/kernels.h"
 
+#if defined(BYTECONV_SSE2_BASELINE)
+#include "kernels/sse2.h"
+#endif
+
 namespace byteconv::kernels {
+
+#if defined(BYTECONV_SSE2_BASELINE)
+
+namespace {
+
+// The table of the SSE2 paths the members take for short inputs, so that they are tested like
+// every other table. It has no spaced encoder or scan of its own.
+constexpr Kernels kSse2 = {
+    "sse2",
+    encodeSse2<char>,
+    encodeSse2<Wide>,
+    encodeSpaced<char>,
+    encodeSpaced<Wide>,
+    scanHexString<char>,
+    scanHexString<Wide>,
+    decodeSse2<char>,
+    decodeSse2<Wide>,
+};
+
+}  // namespace
+
+const Kernels* sse2Kernels() noexcept {
+  return &kSse2;
+}
+
+#else
+
+const Kernels* sse2Kernels() noexcept {
+  return nullptr;
+}
+
+#endif
 
 #if defined(BYTECONV_X86_KERNELS)
 
 namespace {
 
-bool cpuHasAvx2() noexcept {
-  return __builtin_cpu_supports("avx2");
-}
-
 bool cpuHasSse41() noexcept {
   return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+
+// The AVX2 table hands short inputs to the SSE4.1 one, and a virtual CPU may offer AVX2 while
+// hiding the older extensions.
+bool cpuHasAvx2() noexcept {
+  return __builtin_cpu_supports("avx2") && cpuHasSse41();
 }
 
 }  // namespace
 
 KernelList supportedKernels() noexcept {
-  KernelList list{{&scalarKernels(), nullptr, nullptr}, 1};
+  KernelList list{{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
+  if (sse2Kernels() != nullptr) list.tables[list.count++] = sse2Kernels();
   if (cpuHasSse41()) list.tables[list.count++] = sse41Kernels();
   if (cpuHasAvx2()) list.tables[list.count++] = avx2Kernels();
   return list;
@@ -50,7 +89,7 @@ const Kernels* avx2Kernels() noexcept {
 }
 
 KernelList supportedKernels() noexcept {
-  return {{&scalarKernels(), nullptr, nullptr}, 1};
+  return {{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
 }
 
 const Kernels& chosenKernels() noexcept {

@@ -30,14 +30,26 @@ struct Kernels {
 
 // The scalar definition; also the head and tail code of the vector kernels.
 const Kernels& scalarKernels() noexcept;
+// Its scans, for the vector scans to hand a text to in one jump.
+bool scalarScan(const char* text, std::size_t& length) noexcept;
+bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 
-// Vector tables, or null where the build target has none. Callers check the CPU first.
+// SSE2 is part of every x86-64 CPU: its kernels need no query and are inlined into the members
+// for short inputs (kernels/sse2.h). The 32-bit build must run on CPUs without it, and the
+// scalar-only build takes none.
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(BYTECONV_ONLY_SCALAR)
+#define BYTECONV_SSE2_BASELINE 1
+#endif
+
+// Vector tables, or null where the build target has none. Callers check the CPU first, except
+// for the SSE2 table, which is there exactly when the target's baseline has SSE2.
+const Kernels* sse2Kernels() noexcept;
 const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
 
 // Every table the running CPU can execute, fastest last, and the one the members use.
 struct KernelList {
-  const Kernels* tables[3];
+  const Kernels* tables[4];
   std::size_t count;
 };
 KernelList supportedKernels() noexcept;

@@ -18,4 +18,11 @@ const Kernels& scalarKernels() noexcept {
   return kScalar;
 }
 
+bool scalarScan(const char* text, std::size_t& length) noexcept {
+  return scanHexString(text, length);
+}
+bool scalarScan(const Wide* text, std::size_t& length) noexcept {
+  return scanHexString(text, length);
+}
+
 }  // namespace byteconv::kernels

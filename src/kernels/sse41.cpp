@@ -3,12 +3,14 @@
 #include <immintrin.h>
 
 #include "kernels/block_loops.h"
+#include "kernels/vector128.h"
 
 namespace byteconv::kernels {
 
 namespace {
 
-struct Sse41 {
+struct Sse41 : Vector128 {
+  using Vector128::load;
   static constexpr std::size_t kEncodeBytes = 16;
   static constexpr std::size_t kSpacedBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;
@@ -28,20 +30,7 @@ struct Sse41 {
     return digitsOf(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)));
   }
 
-  // Stores 16 characters as 16 units of the text's width.
-  static void store(char* out, __m128i chars) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
-  }
-  static void store(Wide* out, __m128i chars) {
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chars, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chars, zero));
-  }
-
   // Loads 16 units as 16 characters; a wide unit above 0xFF becomes 0xFF, never a digit or zero.
-  BYTECONV_LOAD_HELPER static __m128i load(const char* in) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  }
   BYTECONV_LOAD_HELPER static __m128i load(const Wide* in) {
     const __m128i limit = _mm_set1_epi16(0xFF);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
@@ -98,10 +87,8 @@ struct Sse41 {
   }
 
   template <class Unit>
-  static void decodeBlock(const Unit* digits, unsigned char* out) {
-    const __m128i first = pairsOf(load(digits));
-    const __m128i second = pairsOf(load(digits + 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+  static __m128i decodeValues(const Unit* digits) {
+    return _mm_packus_epi16(pairsOf(load(digits)), pairsOf(load(digits + 16)));
   }
 
   // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
