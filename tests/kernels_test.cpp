@@ -4,6 +4,7 @@
 // by name, so the output shows what did not run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "guard_page.h"
 #include "guarded_buffer.h"
+#include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
 #include "widths.h"
 
@@ -263,6 +265,15 @@ TEST_P(KernelTest, DecodesEveryDigitPair) {
   const std::vector<Wide> wide = textOf<Wide>(text);
   kernel().decodeWide(wide.data(), pairs, actual.data());
   EXPECT_EQ(actual, expected);
+}
+
+// The scan reads unit by unit under memcheck alone, which would report its whole-block reads.
+// Under valgrind's other tools (callgrind, cachegrind) it keeps the native path, so the
+// instruction counts they give are those of a native run. valgrind preloads its tool's library.
+TEST(CheckingToolsTest, OnlyMemcheckTurnsTheScanScalar) {
+  const char* preload = std::getenv("LD_PRELOAD");
+  const bool memcheck = preload != nullptr && std::strstr(preload, "vgpreload_memcheck") != nullptr;
+  EXPECT_EQ(byteconv::kernels::runningUnderMemcheck(), memcheck);
 }
 
 }  // namespace
