@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -298,6 +299,30 @@ TYPED_TEST(DecodeTest, RandomTextsMatchModel) {
                 std::vector<unsigned char>(expected.begin(), expected.begin() + written))
           << hex << ' ' << capacity;
       ASSERT_TRUE(out.untouchedOutside(0, written));
+    }
+  }
+}
+
+// Decoding into the text's own memory, or into memory that starts a few bytes before it, gives
+// the model's bytes on whichever path the member takes for the length; nothing before the
+// output changes.
+TYPED_TEST(DecodeTest, DecodesIntoTheTextsOwnMemory) {
+  using Unit = typename TypeParam::Unit;
+  constexpr std::size_t kLead = 8;  // bytes between the output's earliest start and the text
+  std::mt19937 rng(77);
+  for (std::size_t pairs = 0; pairs <= 300; ++pairs) {
+    const std::string hex = randomHexText(rng, pairs);
+    const auto text = textOf<Unit>(hex);
+    const std::size_t textBytes = text.size() * sizeof(Unit);
+    for (std::size_t before = 0; before <= kLead; before += sizeof(Unit) == 1 ? 1 : 3) {
+      GuardedBuffer<unsigned char> memory(kLead + textBytes);
+      auto* digits = reinterpret_cast<Unit*>(memory.data() + kLead);
+      std::memcpy(digits, text.data(), textBytes);
+      unsigned char* out = memory.data() + kLead - before;
+      ASSERT_EQ(TypeParam::decode(digits, out, static_cast<int>(pairs)), static_cast<int>(pairs));
+      ASSERT_EQ(std::vector<unsigned char>(out, out + pairs), model::bytesOf(hex))
+          << pairs << " pairs, output " << before << " bytes before the text";
+      ASSERT_TRUE(memory.untouchedOutside(kLead - before, before + textBytes));
     }
   }
 }
