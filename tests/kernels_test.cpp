@@ -267,13 +267,16 @@ TEST_P(KernelTest, DecodesEveryDigitPair) {
   EXPECT_EQ(actual, expected);
 }
 
-// The scan reads unit by unit under memcheck alone, which would report its whole-block reads.
-// Under valgrind's other tools (callgrind, cachegrind) it keeps the native path, so the
-// instruction counts they give are those of a native run. valgrind preloads its tool's library.
-TEST(CheckingToolsTest, OnlyMemcheckTurnsTheScanScalar) {
+// The scan reads unit by unit under valgrind's tools that check each access (memcheck would
+// report its whole-block reads, helgrind and DRD could see them race), and only under those:
+// callgrind and cachegrind keep the native path, so the instruction counts they give are those
+// of a native run. valgrind preloads its tool's own library.
+TEST(CheckingToolsTest, OnlyAccessCheckersTurnTheScanScalar) {
   const char* preload = std::getenv("LD_PRELOAD");
-  const bool memcheck = preload != nullptr && std::strstr(preload, "vgpreload_memcheck") != nullptr;
-  EXPECT_EQ(byteconv::kernels::runningUnderMemcheck(), memcheck);
+  bool checker = false;
+  for (const char* tool : {"vgpreload_memcheck", "vgpreload_helgrind", "vgpreload_drd"})
+    checker = checker || (preload != nullptr && std::strstr(preload, tool) != nullptr);
+  EXPECT_EQ(byteconv::kernels::runningUnderAccessChecker(), checker);
 }
 
 }  // namespace

@@ -79,12 +79,12 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
 // so the units it holds beyond the terminator, or before the text's first unit, can be read
 // without faulting; their bits are shifted out or lie past the terminator and are never used.
 // Such reads fall outside the text's object, so sanitizers are told to leave this loop alone, and
-// under valgrind's memcheck the scalar scan runs instead.
+// under valgrind's access-checking tools the scalar scan runs instead.
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& length) {
   constexpr std::size_t kBlockBytes = Isa::kScanUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0 || runningUnderMemcheck()) return scalarScan(text, length);
+  if (address % sizeof(Unit) != 0 || runningUnderAccessChecker()) return scalarScan(text, length);
 
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
