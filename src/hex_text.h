@@ -47,14 +47,29 @@ void decodeShort(const Unit* digits, std::size_t pairs, unsigned char* out) noex
 }
 
 template <class Unit>
+void encodeSpacedShort(const unsigned char* bytes, std::size_t count, Unit* out) noexcept {
+#if defined(BYTECONV_SSE2_BASELINE)
+  kernels::encodeSpacedSse2(bytes, count, out);
+#else
+  kernels::encodeSpaced(bytes, count, out);
+#endif
+}
+
+template <class Unit>
 bool isHexText(const Unit* text) noexcept {
   std::size_t length = 0;
   return text != nullptr && kernels::scanOf(kernels::chosenKernels(), text)(text, length);
 }
 
-// Spaced text has no SSE2 kernel: arrays shorter than this are spaced by the scalar one, for
-// which a vector table costs more in choosing and setting up than it saves.
+// Spaced arrays shorter than this are spaced by the scalar kernel, for which a vector one costs
+// more in choosing and setting up than it saves; up to kShortSpacedBytes, by the SSE2 one where
+// the target has it.
 constexpr std::size_t kSpacedShortBytes = 16;
+#if defined(BYTECONV_SSE2_BASELINE)
+constexpr std::size_t kShortSpacedBytes = kernels::kSse2SpacedBytes;
+#else
+constexpr std::size_t kShortSpacedBytes = 0;
+#endif
 
 // The bytes the encoders convert: count, cut to what `capacity` digits hold.
 inline std::size_t bytesToEncode(int count, int capacity) noexcept {
@@ -98,6 +113,8 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
   const std::size_t n = bytesToEncode(count, capacity);
   if (n < kSpacedShortBytes) {
     kernels::encodeSpaced(bytes, n, output);
+  } else if (n <= kShortSpacedBytes) {
+    encodeSpacedShort(bytes, n, output);
   } else {
     kernels::encodeSpacedOf(kernels::chosenKernels(), output)(bytes, n, output);
   }

@@ -18,13 +18,13 @@ namespace byteconv::kernels {
 namespace {
 
 // The table of the SSE2 paths the members take for short inputs, so that they are tested like
-// every other table. It has no spaced encoder or scan of its own.
+// every other table. It has no scan of its own.
 constexpr Kernels kSse2 = {
     "sse2",
     encodeSse2<char>,
     encodeSse2<Wide>,
-    encodeSpaced<char>,
-    encodeSpaced<Wide>,
+    encodeSpacedSse2<char>,
+    encodeSpacedSse2<Wide>,
     scanHexString<char>,
     scanHexString<Wide>,
     decodeSse2<char>,

@@ -10,6 +10,9 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "kernels/block_loops.h"
 #include "kernels/scalar.h"
 #include "kernels/vector128.h"
@@ -21,6 +24,7 @@ namespace {
 struct Sse2 : Vector128 {
   using Vector128::load;
   static constexpr std::size_t kEncodeBytes = 16;
+  static constexpr std::size_t kSpacedBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;
   static const Kernels& tail() { return scalarKernels(); }
 
@@ -68,6 +72,55 @@ struct Sse2 : Vector128 {
     out[2 * count] = 0;
   }
 
+  // Without a byte shuffle each pair goes out on its own, as a lane of four units (high digit, low
+  // digit, space, zero) written 3 units after the one before, so that the next lane overwrites
+  // its zero. The last lane of a block gives only its three units: the block writes 48 units.
+  template <class Unit, class Lane>
+  static void storeLane(Lane lane, Unit* out, bool whole) {
+    std::memcpy(out, &lane, whole ? sizeof(Lane) : 3 * sizeof(Unit));
+  }
+  // The lanes "HL " of the pairs in `pairs` (8 pairs as 16-bit lanes), in text order.
+  static void storeSpaced(__m128i pairs, char* out, bool last) {
+    const __m128i space = _mm_set1_epi16(' ');
+    storeLanes(_mm_unpacklo_epi16(pairs, space), out, false);
+    storeLanes(_mm_unpackhi_epi16(pairs, space), out + 12, last);
+  }
+  static void storeSpaced(__m128i pairs, Wide* out, bool last) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi32(' ');
+    const __m128i low = _mm_unpacklo_epi8(pairs, zero);
+    const __m128i high = _mm_unpackhi_epi8(pairs, zero);
+    storeLanes(_mm_unpacklo_epi32(low, space), out, false);
+    storeLanes(_mm_unpackhi_epi32(low, space), out + 6, false);
+    storeLanes(_mm_unpacklo_epi32(high, space), out + 12, false);
+    storeLanes(_mm_unpackhi_epi32(high, space), out + 18, last);
+  }
+  // Four lanes of 4 characters, or two of 4 wide units.
+  static void storeLanes(__m128i lanes, char* out, bool last) {
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes));
+    const auto high =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+    storeLane(static_cast<std::uint32_t>(low), out, true);
+    storeLane(static_cast<std::uint32_t>(low >> 32), out + 3, true);
+    storeLane(static_cast<std::uint32_t>(high), out + 6, true);
+    storeLane(static_cast<std::uint32_t>(high >> 32), out + 9, !last);
+  }
+  static void storeLanes(__m128i lanes, Wide* out, bool last) {
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes));
+    const auto high =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+    storeLane(low, out, true);
+    storeLane(high, out + 3, !last);
+  }
+  // 16 bytes become 48 units, "HL " for each byte.
+  template <class Unit>
+  static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
+    __m128i first, second;
+    pairsOfBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), first, second);
+    storeSpaced(first, out, false);
+    storeSpaced(second, out + 24, true);
+  }
+
   // Nibble values of digit characters, as in the other kernels; then each pair, high * 16 +
   // low, in the low byte of its 16-bit lane.
   static __m128i pairsOf(__m128i digits) {
@@ -94,6 +147,39 @@ void encodeSse2(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (count < 8) return encode(bytes, count, out);
   if (count < Sse2::kEncodeBytes) return Sse2::encodeHalves(bytes, count, out);
   encodeBlocks<Sse2>(bytes, count, out);
+}
+
+// Spaced arrays from kSpacedBytes up to this many bytes take the SSE2 path in the members: below
+// two AVX2 blocks the AVX2 table would hand them to the SSE4.1 one, a second call through a table.
+constexpr std::size_t kSse2SpacedBytes = 31;
+
+// 16 to 31 bytes: the block of the first 16 and the one of the last 16, both loaded before any
+// store, which overlap in the middle.
+template <class Unit>
+void encodeSpacedTwoBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
+  __m128i headFirst, headSecond, lastFirst, lastSecond;
+  Sse2::pairsOfBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), headFirst,
+                     headSecond);
+  Sse2::pairsOfBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16)),
+                     lastFirst, lastSecond);
+  Sse2::storeSpaced(headFirst, out, false);
+  Sse2::storeSpaced(headSecond, out + 24, count == 16);
+  if (count == 16) {
+    out[47] = 0;
+    return;
+  }
+  Unit* last = out + 3 * (count - 16);
+  Sse2::storeSpaced(lastFirst, last, false);
+  Sse2::storeSpaced(lastSecond, last + 24, true);
+  out[3 * count - 1] = 0;
+}
+
+template <class Unit>
+void encodeSpacedSse2(const unsigned char* bytes, std::size_t count, Unit* out) {
+  if (count >= Sse2::kSpacedBytes && count < 2 * Sse2::kSpacedBytes) {
+    return encodeSpacedTwoBlocks(bytes, count, out);
+  }
+  encodeSpacedBlocks<Sse2>(bytes, count, out);
 }
 
 template <class Unit>
