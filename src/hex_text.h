@@ -55,10 +55,33 @@ void encodeSpacedShort(const unsigned char* bytes, std::size_t count, Unit* out)
 #endif
 }
 
+#if defined(BYTECONV_X86_KERNELS) && !defined(BYTECONV_ONLY_SCALAR)
+#define BYTECONV_AVX2_DIRECT 1
+#endif
+
+// The table for a CPU without AVX2, once cpuHasAvx2() has said so: the rest of the choice that
+// chosenKernels() makes.
+inline const kernels::Kernels& tableBelowAvx2() noexcept {
+#if defined(BYTECONV_AVX2_DIRECT)
+  if (kernels::cpuHasSse41()) return *kernels::sse41Kernels();
+#endif
+  return kernels::scalarKernels();
+}
+
+template <class Unit>
+bool scanText(const Unit* text, std::size_t& length) noexcept {
+#if defined(BYTECONV_AVX2_DIRECT)
+  if (kernels::cpuHasAvx2()) return kernels::scanAvx2(text, length);
+  return kernels::scanOf(tableBelowAvx2(), text)(text, length);
+#else
+  return kernels::scanOf(kernels::chosenKernels(), text)(text, length);
+#endif
+}
+
 template <class Unit>
 bool isHexText(const Unit* text) noexcept {
   std::size_t length = 0;
-  return text != nullptr && kernels::scanOf(kernels::chosenKernels(), text)(text, length);
+  return text != nullptr && scanText(text, length);
 }
 
 // Spaced arrays shorter than this are spaced by the scalar kernel, for which a vector one costs
@@ -121,21 +144,42 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
   return static_cast<int>(2 * n);
 }
 
-template <class Unit>
-int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcept {
-  // The whole text is validated before the first byte is written, so a refused text leaves the
-  // array untouched.
-  const kernels::Kernels& chosen = kernels::chosenKernels();
+// The whole text is validated before the first byte is written, so a refused text leaves the
+// array untouched. `scan` and `decode` are those of the kernels the CPU has.
+template <class Unit, class Scan, class Decode>
+int decodeTextWith(const Unit* text, unsigned char* bytes, int capacity, Scan scan,
+                   Decode decode) noexcept {
   std::size_t length = 0;
-  if (text == nullptr || !kernels::scanOf(chosen, text)(text, length)) return kRefused;
+  if (text == nullptr || !scan(text, length)) return kRefused;
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = std::min(length / 2, static_cast<std::size_t>(capacity));
   if (pairs <= kShortPairs) {
     decodeShort(text, pairs, bytes);
   } else {
-    kernels::decodeOf(chosen, text)(text, pairs, bytes);
+    decode(text, pairs, bytes);
   }
   return static_cast<int>(pairs);
+}
+
+template <class Unit>
+int decodeTextWithTable(const kernels::Kernels& table, const Unit* text, unsigned char* bytes,
+                        int capacity) noexcept {
+  return decodeTextWith(text, bytes, capacity, kernels::scanOf(table, text),
+                        kernels::decodeOf(table, text));
+}
+
+template <class Unit>
+int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcept {
+#if defined(BYTECONV_AVX2_DIRECT)
+  using Scan = bool (*)(const Unit*, std::size_t&) noexcept;
+  using Decode = void (*)(const Unit*, std::size_t, unsigned char*) noexcept;
+  if (kernels::cpuHasAvx2())
+    return decodeTextWith(text, bytes, capacity, static_cast<Scan>(kernels::scanAvx2),
+                          static_cast<Decode>(kernels::decodeAvx2));
+  return decodeTextWithTable(tableBelowAvx2(), text, bytes, capacity);
+#else
+  return decodeTextWithTable(kernels::chosenKernels(), text, bytes, capacity);
+#endif
 }
 
 }  // namespace byteconv

@@ -152,16 +152,34 @@ struct Avx2 {
   }
 };
 
+}  // namespace
+
+// The table's scan and decode; the members call them directly.
+bool scanAvx2(const char* text, std::size_t& length) noexcept {
+  return scanBlocks<Avx2>(text, length);
+}
+bool scanAvx2(const Wide* text, std::size_t& length) noexcept {
+  return scanBlocks<Avx2>(text, length);
+}
+void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept {
+  decodeBlocks<Avx2>(digits, pairs, out);
+}
+void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept {
+  decodeBlocks<Avx2>(digits, pairs, out);
+}
+
+namespace {
+
 constexpr Kernels kAvx2 = {
     "avx2",
     encodeBlocks<Avx2, char>,
     encodeBlocks<Avx2, Wide>,
     encodeSpacedBlocks<Avx2, char>,
     encodeSpacedBlocks<Avx2, Wide>,
-    scanBlocks<Avx2, char>,
-    scanBlocks<Avx2, Wide>,
-    decodeBlocks<Avx2, char>,
-    decodeBlocks<Avx2, Wide>,
+    scanAvx2,
+    scanAvx2,
+    decodeAvx2,
+    decodeAvx2,
 };
 
 }  // namespace

@@ -75,6 +75,27 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
   if (at != pairs) Isa::storeBytes(out + last, lastBytes);
 }
 
+// Where a text's first unit that is no digit lies: `first` units after the unit at `position`,
+// whose block's zero bits from that unit on are `zeros`. It must be the terminator, at an even
+// length.
+inline bool endsText(std::size_t position, unsigned first, std::uint64_t zeros,
+                     std::size_t& length) {
+  if (((zeros >> first) & 1) == 0 || (position + first) % 2 != 0) return false;
+  length = position + first;
+  return true;
+}
+
+// The scan from an aligned block on, when the `position` units of the text before it are digits.
+template <class Isa, class Unit>
+BYTECONV_READS_WHOLE_BLOCKS bool scanFromBlock(const Unit* block, std::size_t position,
+                                               std::size_t& length) {
+  for (; Isa::allDigits(block); block += Isa::kScanUnits)
+    position += Isa::kScanUnits;
+  const std::uint64_t notDigit = Isa::notDigitMask(block);
+  return endsText(position, static_cast<unsigned>(__builtin_ctzll(notDigit)), Isa::zeroMask(block),
+                  length);
+}
+
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,
 // so the units it holds beyond the terminator, or before the text's first unit, can be read
 // without faulting; their bits are shifted out or lie past the terminator and are never used.
@@ -88,23 +109,11 @@ BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& lengt
 
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
-  std::size_t position = 0;  // index in the text of the first unit of `block`, after the first
-  std::uint64_t notDigit = Isa::notDigitMask(block) >> skip;
-  std::size_t shift = skip;
-  if (notDigit == 0) {
-    position = Isa::kScanUnits - skip;
-    shift = 0;
-    for (block += Isa::kScanUnits; Isa::allDigits(block); block += Isa::kScanUnits) {
-      position += Isa::kScanUnits;
-    }
-    notDigit = Isa::notDigitMask(block);
-  }
-  // The first unit that is no digit must be the terminator, at an even length.
-  const unsigned first = static_cast<unsigned>(__builtin_ctzll(notDigit));
-  if (((Isa::zeroMask(block) >> shift >> first) & 1) == 0) return false;
-  if ((position + first) % 2 != 0) return false;
-  length = position + first;
-  return true;
+  const std::uint64_t notDigit = Isa::notDigitMask(block) >> skip;
+  if (notDigit == 0)
+    return scanFromBlock<Isa>(block + Isa::kScanUnits, Isa::kScanUnits - skip, length);
+  return endsText(0, static_cast<unsigned>(__builtin_ctzll(notDigit)), Isa::zeroMask(block) >> skip,
+                  length);
 }
 
 }  // namespace byteconv::kernels

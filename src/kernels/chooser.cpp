@@ -47,20 +47,6 @@ const Kernels* sse2Kernels() noexcept {
 
 #if defined(BYTECONV_X86_KERNELS)
 
-namespace {
-
-bool cpuHasSse41() noexcept {
-  return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
-}
-
-// The AVX2 table hands short inputs to the SSE4.1 one, and a virtual CPU may offer AVX2 while
-// hiding the older extensions.
-bool cpuHasAvx2() noexcept {
-  return __builtin_cpu_supports("avx2") && cpuHasSse41();
-}
-
-}  // namespace
-
 KernelList supportedKernels() noexcept {
   KernelList list{{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
   if (sse2Kernels() != nullptr) list.tables[list.count++] = sse2Kernels();

@@ -55,6 +55,28 @@ struct KernelList {
 KernelList supportedKernels() noexcept;
 const Kernels& chosenKernels() noexcept;
 
+#if defined(BYTECONV_X86_KERNELS)
+
+// The CPU-feature queries of the choice: a load and bit tests of the flags the compiler runtime
+// fills once per process. Internal linkage, so that a copy built for AVX2 never serves the rest.
+static inline bool cpuHasSse41() noexcept {
+  return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+// The AVX2 table hands short inputs to the SSE4.1 one, and a virtual CPU may offer AVX2 while
+// hiding the older extensions.
+static inline bool cpuHasAvx2() noexcept {
+  return __builtin_cpu_supports("avx2") && cpuHasSse41();
+}
+
+// The AVX2 table's scan and decode, for a member that has found AVX2 with cpuHasAvx2() to call
+// directly: short texts, the common case, then pay no second query and no call through a table.
+bool scanAvx2(const char* text, std::size_t& length) noexcept;
+bool scanAvx2(const Wide* text, std::size_t& length) noexcept;
+void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept;
+void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept;
+
+#endif
+
 // The fields of a table for one text unit, so width-generic code can pick them by type. They
 // have internal linkage: each source file, whatever instruction set it is built for, keeps its
 // own copy, so the linker never hands code built for one instruction set to another.
