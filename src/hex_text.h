@@ -59,29 +59,42 @@ void encodeSpacedShort(const unsigned char* bytes, std::size_t count, Unit* out)
 #define BYTECONV_AVX2_DIRECT 1
 #endif
 
-// The table for a CPU without AVX2, once cpuHasAvx2() has said so: the rest of the choice that
-// chosenKernels() makes.
-inline const kernels::Kernels& tableBelowAvx2() noexcept {
+// The kernels a call uses, chosen with one feature query: on an AVX2 CPU the AVX2 scan and
+// decode, called directly (no table), else the table of the best older instruction set.
+struct Chosen {
+  const kernels::Kernels* table;  // null for the direct AVX2 calls
+};
+
+inline Chosen chooseKernels() noexcept {
 #if defined(BYTECONV_AVX2_DIRECT)
-  if (kernels::cpuHasSse41()) return *kernels::sse41Kernels();
+  if (kernels::cpuHasAvx2()) return {nullptr};
+  if (kernels::cpuHasSse41()) return {kernels::sse41Kernels()};
+  return {&kernels::scalarKernels()};
+#else
+  return {&kernels::chosenKernels()};
 #endif
-  return kernels::scalarKernels();
 }
 
 template <class Unit>
-bool scanText(const Unit* text, std::size_t& length) noexcept {
+bool scanWith(Chosen chosen, const Unit* text, std::size_t& length) noexcept {
 #if defined(BYTECONV_AVX2_DIRECT)
-  if (kernels::cpuHasAvx2()) return kernels::scanAvx2(text, length);
-  return kernels::scanOf(tableBelowAvx2(), text)(text, length);
-#else
-  return kernels::scanOf(kernels::chosenKernels(), text)(text, length);
+  if (chosen.table == nullptr) return kernels::scanAvx2(text, length);
 #endif
+  return kernels::scanOf(*chosen.table, text)(text, length);
+}
+
+template <class Unit>
+void decodeWith(Chosen chosen, const Unit* digits, std::size_t pairs, unsigned char* out) noexcept {
+#if defined(BYTECONV_AVX2_DIRECT)
+  if (chosen.table == nullptr) return kernels::decodeAvx2(digits, pairs, out);
+#endif
+  kernels::decodeOf(*chosen.table, digits)(digits, pairs, out);
 }
 
 template <class Unit>
 bool isHexText(const Unit* text) noexcept {
   std::size_t length = 0;
-  return text != nullptr && scanText(text, length);
+  return text != nullptr && scanWith(chooseKernels(), text, length);
 }
 
 // Spaced arrays shorter than this are spaced by the scalar kernel, for which a vector one costs
@@ -144,42 +157,21 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
   return static_cast<int>(2 * n);
 }
 
-// The whole text is validated before the first byte is written, so a refused text leaves the
-// array untouched. `scan` and `decode` are those of the kernels the CPU has.
-template <class Unit, class Scan, class Decode>
-int decodeTextWith(const Unit* text, unsigned char* bytes, int capacity, Scan scan,
-                   Decode decode) noexcept {
+template <class Unit>
+int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcept {
+  // The whole text is validated before the first byte is written, so a refused text leaves the
+  // array untouched.
+  const Chosen chosen = chooseKernels();
   std::size_t length = 0;
-  if (text == nullptr || !scan(text, length)) return kRefused;
+  if (text == nullptr || !scanWith(chosen, text, length)) return kRefused;
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = std::min(length / 2, static_cast<std::size_t>(capacity));
   if (pairs <= kShortPairs) {
     decodeShort(text, pairs, bytes);
   } else {
-    decode(text, pairs, bytes);
+    decodeWith(chosen, text, pairs, bytes);
   }
   return static_cast<int>(pairs);
-}
-
-template <class Unit>
-int decodeTextWithTable(const kernels::Kernels& table, const Unit* text, unsigned char* bytes,
-                        int capacity) noexcept {
-  return decodeTextWith(text, bytes, capacity, kernels::scanOf(table, text),
-                        kernels::decodeOf(table, text));
-}
-
-template <class Unit>
-int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcept {
-#if defined(BYTECONV_AVX2_DIRECT)
-  using Scan = bool (*)(const Unit*, std::size_t&) noexcept;
-  using Decode = void (*)(const Unit*, std::size_t, unsigned char*) noexcept;
-  if (kernels::cpuHasAvx2())
-    return decodeTextWith(text, bytes, capacity, static_cast<Scan>(kernels::scanAvx2),
-                          static_cast<Decode>(kernels::decodeAvx2));
-  return decodeTextWithTable(tableBelowAvx2(), text, bytes, capacity);
-#else
-  return decodeTextWithTable(kernels::chosenKernels(), text, bytes, capacity);
-#endif
 }
 
 }  // namespace byteconv
