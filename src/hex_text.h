@@ -17,43 +17,22 @@ namespace byteconv {
 
 constexpr int kRefused = -1;
 
-// Short arrays take the SSE2 kernels inlined here on x86-64 (no feature query, no call through a
-// table), or else the scalar ones; longer inputs the fastest table the CPU has.
+// Short inputs take the kernels of short_kernels, inlined here (no feature query, no call through
+// a table): SSE2 on x86-64, where every CPU has it, else the scalar definition, for which a vector
+// kernel costs more in choosing and setting up than it saves below 16 bytes. Longer inputs take
+// the fastest table the CPU has.
 #if defined(BYTECONV_SSE2_BASELINE)
-constexpr std::size_t kShortBytes = kernels::kSse2EncodeBytes;
-constexpr std::size_t kShortPairs = kernels::kSse2DecodePairs;
+namespace short_kernels = kernels::sse2;
 #else
-// For arrays this short a vector kernel costs more in choosing and setting up than it saves.
-constexpr std::size_t kShortBytes = 15;
-constexpr std::size_t kShortPairs = 15;
+namespace short_kernels {
+constexpr std::size_t kEncodeBytes = 15;
+constexpr std::size_t kSpacedBytes = 15;
+constexpr std::size_t kDecodePairs = 15;
+using kernels::decode;
+using kernels::encode;
+using kernels::encodeSpaced;
+}  // namespace short_kernels
 #endif
-
-template <class Unit>
-void encodeShort(const unsigned char* bytes, std::size_t count, Unit* out) noexcept {
-#if defined(BYTECONV_SSE2_BASELINE)
-  kernels::encodeSse2(bytes, count, out);
-#else
-  kernels::encode(bytes, count, out);
-#endif
-}
-
-template <class Unit>
-void decodeShort(const Unit* digits, std::size_t pairs, unsigned char* out) noexcept {
-#if defined(BYTECONV_SSE2_BASELINE)
-  kernels::decodeSse2(digits, pairs, out);
-#else
-  kernels::decode(digits, pairs, out);
-#endif
-}
-
-template <class Unit>
-void encodeSpacedShort(const unsigned char* bytes, std::size_t count, Unit* out) noexcept {
-#if defined(BYTECONV_SSE2_BASELINE)
-  kernels::encodeSpacedSse2(bytes, count, out);
-#else
-  kernels::encodeSpaced(bytes, count, out);
-#endif
-}
 
 #if defined(BYTECONV_X86_KERNELS) && !defined(BYTECONV_ONLY_SCALAR)
 #define BYTECONV_AVX2_DIRECT 1
@@ -97,16 +76,6 @@ bool isHexText(const Unit* text) noexcept {
   return text != nullptr && scanWith(chooseKernels(), text, length);
 }
 
-// Spaced arrays shorter than this are spaced by the scalar kernel, for which a vector one costs
-// more in choosing and setting up than it saves; up to kShortSpacedBytes, by the SSE2 one where
-// the target has it.
-constexpr std::size_t kSpacedShortBytes = 16;
-#if defined(BYTECONV_SSE2_BASELINE)
-constexpr std::size_t kShortSpacedBytes = kernels::kSse2SpacedBytes;
-#else
-constexpr std::size_t kShortSpacedBytes = 0;
-#endif
-
 // The bytes the encoders convert: count, cut to what `capacity` digits hold.
 inline std::size_t bytesToEncode(int count, int capacity) noexcept {
   return static_cast<std::size_t>(std::min(count, capacity / 2));
@@ -137,8 +106,8 @@ template <class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  if (n > kShortBytes) return encodeWithChosen(bytes, n, output);
-  encodeShort(bytes, n, output);
+  if (n > short_kernels::kEncodeBytes) return encodeWithChosen(bytes, n, output);
+  short_kernels::encode(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
@@ -147,10 +116,8 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
                          int capacity) noexcept {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  if (n < kSpacedShortBytes) {
-    kernels::encodeSpaced(bytes, n, output);
-  } else if (n <= kShortSpacedBytes) {
-    encodeSpacedShort(bytes, n, output);
+  if (n <= short_kernels::kSpacedBytes) {
+    short_kernels::encodeSpaced(bytes, n, output);
   } else {
     kernels::encodeSpacedOf(kernels::chosenKernels(), output)(bytes, n, output);
   }
@@ -166,8 +133,8 @@ int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) noexcep
   if (text == nullptr || !scanWith(chosen, text, length)) return kRefused;
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = std::min(length / 2, static_cast<std::size_t>(capacity));
-  if (pairs <= kShortPairs) {
-    decodeShort(text, pairs, bytes);
+  if (pairs <= short_kernels::kDecodePairs) {
+    short_kernels::decode(text, pairs, bytes);
   } else {
     decodeWith(chosen, text, pairs, bytes);
   }

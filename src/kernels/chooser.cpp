@@ -21,14 +21,14 @@ namespace {
 // every other table. It has no scan of its own.
 constexpr Kernels kSse2 = {
     "sse2",
-    encodeSse2<char>,
-    encodeSse2<Wide>,
-    encodeSpacedSse2<char>,
-    encodeSpacedSse2<Wide>,
+    sse2::encode<char>,
+    sse2::encode<Wide>,
+    sse2::encodeSpaced<char>,
+    sse2::encodeSpaced<Wide>,
     scanHexString<char>,
     scanHexString<Wide>,
-    decodeSse2<char>,
-    decodeSse2<Wide>,
+    sse2::decode<char>,
+    sse2::decode<Wide>,
 };
 
 }  // namespace

@@ -135,23 +135,26 @@ struct Sse2 : Vector128 {
   }
 };
 
+// The short-input entry points the members call directly, each covering every length up to its
+// limit (shorter ones go to the scalar definition, longer ones to the block loop).
+namespace sse2 {
+
 // Arrays up to this many bytes are encoded, and up to this many pairs decoded, by the SSE2 path in
 // the members; longer ones go to the fastest table the CPU has, whose wider blocks then pay for
 // choosing it (measured: three 16-byte encode steps still beat the AVX2 table, two decode steps
 // no longer do).
-constexpr std::size_t kSse2EncodeBytes = 48;
-constexpr std::size_t kSse2DecodePairs = 31;
+constexpr std::size_t kEncodeBytes = 48;
+constexpr std::size_t kDecodePairs = 31;
+// Spaced arrays up to this many bytes take the SSE2 path in the members: below two AVX2 blocks
+// the AVX2 table would hand them to the SSE4.1 one, a second call through a table.
+constexpr std::size_t kSpacedBytes = 31;
 
 template <class Unit>
-void encodeSse2(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (count < 8) return encode(bytes, count, out);
+void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+  if (count < 8) return kernels::encode(bytes, count, out);
   if (count < Sse2::kEncodeBytes) return Sse2::encodeHalves(bytes, count, out);
   encodeBlocks<Sse2>(bytes, count, out);
 }
-
-// Spaced arrays from kSpacedBytes up to this many bytes take the SSE2 path in the members: below
-// two AVX2 blocks the AVX2 table would hand them to the SSE4.1 one, a second call through a table.
-constexpr std::size_t kSse2SpacedBytes = 31;
 
 // 16 to 31 bytes: the block of the first 16 and the one of the last 16, both loaded before any
 // store, which overlap in the middle.
@@ -175,18 +178,19 @@ void encodeSpacedTwoBlocks(const unsigned char* bytes, std::size_t count, Unit* 
 }
 
 template <class Unit>
-void encodeSpacedSse2(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (count >= Sse2::kSpacedBytes && count < 2 * Sse2::kSpacedBytes) {
-    return encodeSpacedTwoBlocks(bytes, count, out);
-  }
+void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
+  if (count < Sse2::kSpacedBytes) return kernels::encodeSpaced(bytes, count, out);
+  if (count < 2 * Sse2::kSpacedBytes) return encodeSpacedTwoBlocks(bytes, count, out);
   encodeSpacedBlocks<Sse2>(bytes, count, out);
 }
 
 template <class Unit>
-void decodeSse2(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  if (pairs < Sse2::kDecodePairs) return decode(digits, pairs, out);
+void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+  if (pairs < Sse2::kDecodePairs) return kernels::decode(digits, pairs, out);
   decodeBlocks<Sse2>(digits, pairs, out);
 }
+
+}  // namespace sse2
 
 }  // namespace
 
