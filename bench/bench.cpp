@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of byteconv's bulk members against memcpy/strlen of the same sizes and against the
 // hex codecs a user would otherwise pick. Every figure is in binary bytes per second: the bytes
 // encoded, or the bytes a text decodes to, so the rows of one kind compare directly.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints the throughput table and the goal ratios of one benchmark run, or draws its chart.
 
 usage: report.py RESULTS.json            table and ratios

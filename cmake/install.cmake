@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation, the CMake package, the pkg-config file and the Debian packages.
 #
 # Components: "runtime" holds the versioned shared library (the DLL on Windows), "development"

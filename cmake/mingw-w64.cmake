@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What both MinGW-w64 toolchain files share; each sets BYTECONV_MINGW_TRIPLE and
 # BYTECONV_WINE_ARCH, then includes this. The -posix compilers are used: only they give
 # std::thread and std::mutex.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The warning set every byteconv target builds with; the presets turn warnings into errors.
 function(byteconv_warnings target)
   if(MSVC)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The MinGW DLL for hosts of both Windows toolchains. g++ exports the members under its own names;
 # a host built with the Microsoft toolchain imports the same members under Microsoft-decorated
 # names. The calling conventions of the two already agree, so the DLL's link exports each

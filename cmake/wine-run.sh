@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under wine, quietly and without the first-run installer prompts:
 #   wine-run.sh win32|win64 PROGRAM [ARGUMENTS...]
 # Each architecture has a private wine prefix of its own unless WINEPREFIX is already set.

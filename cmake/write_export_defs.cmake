@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 
 # Pairs the members' GNU names with their Microsoft-decorated names and writes the definition

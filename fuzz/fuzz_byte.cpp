@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single-byte members, both widths: the text forms of one byte, and fromHexStr on any text.
 #include <CUtilByte.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // toByteArray, both widths, on any text with fuzzed capacities and null pointers: results against
 // the scalar scan, every byte of the array (guards included) against the scalar decoder, nothing
 // written when refused, and every vector kernel against the scalar one.

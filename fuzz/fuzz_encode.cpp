@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fromByteArray and fromByteArrayWithWS, both widths, with fuzzed counts, capacities and null
 // pointers: results against the argument rules, every output unit (guards included) against the
 // scalar kernel and a plain model, every vector kernel against the scalar one, and the round trip

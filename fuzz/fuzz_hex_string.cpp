@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // isHexStr and isHexWcStr, and every vector scan against the scalar one, on texts anywhere in
 // memory and on texts that end right before an inaccessible page.
 #include <CUtilHexStr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: the kernel tables to check, the input's ints and texts, and a stop
 // that libFuzzer reports with the input that caused it.
 #ifndef BYTECONV_FUZZ_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions of a single byte to and from short texts.
 //
 // Narrow text is zero-terminated `char`; wide text is zero-terminated 16-bit `unsigned short`

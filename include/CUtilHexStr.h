@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hex strings of narrow text: validation, byte arrays to hex text and back.
 //
 // A hex string has an even length (possibly 0) and only the digits 0-9, A-F, a-f. Array members

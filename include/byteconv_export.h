@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export annotation shared by the public headers.
 //
 // The library is built with hidden symbols; BYTECONV_API marks the three exported classes. On

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CUtilHexWcStr.h"
 
 #include "hex_text.h"

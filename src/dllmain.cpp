@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module entry of the Windows DLL. The library keeps no state, so no notification has work to
 // do; thread notifications stay on, since turning them off is a promise about every host.
 #include <windows.h>

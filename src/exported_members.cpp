@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the address of every exported member, through the import table: compiled for a
 // toolchain, its undefined `__imp_` symbols are the names under which that toolchain's hosts
 // import the members. The build compiles it for the GNU and for the Microsoft ABI and pairs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hex-string members of both widths, written once over the text unit: argument checks, then
 // the kernel call. CUtilHexStr and CUtilHexWcStr instantiate them for `char` and
 // `unsigned short`.

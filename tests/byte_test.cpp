@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single-byte conversions, both widths, against the independent model.
 #include <gtest/gtest.h>
 

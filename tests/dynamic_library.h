@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the library at run time: the one place that knows the platform's loader.
 #ifndef BYTECONV_TESTS_DYNAMIC_LIBRARY_H
 #define BYTECONV_TESTS_DYNAMIC_LIBRARY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's exported interface: every member of the three classes and each copy assignment,
 // by its GNU mangled name, as a host's loader looks them up.
 #ifndef BYTECONV_TESTS_EXPORTED_SYMBOLS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory that ends exactly at an inaccessible page: a read one unit past the end faults.
 #ifndef BYTECONV_TESTS_GUARD_PAGE_H
 #define BYTECONV_TESTS_GUARD_PAGE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A buffer surrounded and pre-filled with a canary value, so a test sees every unit a call
 // wrote: a stray write before, after or beyond the expected output shows as a changed canary.
 #ifndef BYTECONV_TESTS_GUARDED_BUFFER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hex-string validation, byte arrays to hex text and back, both widths.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # hexconv streams: 256 MiB through encode, and its text in lines through decode, each with a
 # peak resident size (GNU time's %M) under 16 MiB.
 #   hexconv_memory.sh HEXCONV

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end checks of hexconv: byte equality with xxd -p and basenc --base16, round trips,
 # FILE and - arguments, empty inputs, and every error with its exit status and message.
 #   hexconv_test.sh VERSION [EMULATOR] HEXCONV

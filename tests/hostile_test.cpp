@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile arguments through the public members: null pointers in every position, extreme counts
 // and capacities, units beyond ASCII, and texts that end right before an inaccessible page.
 // Every refused call returns its refusal value and writes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kernel table the CPU supports against the scalar definition, over the same cases: all
 // lengths up to a few hundred, every alignment within a vector block, every position of a bad
 // unit, and texts that end right before an inaccessible page. A kernel the CPU lacks is skipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library loaded and unloaded at run time, repeatedly and from several threads; every load is
 // usable at once, with no set-up call. This binary does not link the library, so each unload
 // really drops it.

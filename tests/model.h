@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent model of the conversions, built from the standard library's own formatting
 // and parsing, to compare the library with over whole input spaces.
 #ifndef BYTECONV_TESTS_MODEL_H

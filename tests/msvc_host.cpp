@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host program as the Microsoft toolchain builds it: compiled from the public headers by clang
 // for the Microsoft ABI, linked by lld-link against byteconv.lib, with no C runtime (its own entry,
 // output through WriteFile, ExitProcess). It calls every member and every copy assignment the way

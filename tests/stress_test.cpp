@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For a bounded time, some threads load and unload the library while others load it and call
 // every static member on their own buffers, checking every result. Prints the loads and calls
 // it made. The duration is BYTECONV_STRESS_SECONDS (default 5).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Members called from several threads at once, each with its own buffers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DLL's version resource: 1.0.1.0 as file and product version, in the fixed part and in the
 // string table.
 #include <gtest/gtest.h>

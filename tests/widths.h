@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two text widths as test parameters: each names its unit type and the library members of
 // that width, so a test body is written once and runs for narrow and wide text.
 #ifndef BYTECONV_TESTS_WIDTHS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AVX2 kernels: 32 bytes or 32 text units per step. Built with -mavx2 and only called when the
 // CPU (and the operating system) support AVX2.
 #include <immintrin.h>

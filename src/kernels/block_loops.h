@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loops every vector kernel shares: blocks go to the instruction set's primitives, inputs
 // shorter than a block to a narrower table. Included only by the per-instruction-set sources, each
 // instantiating the loops with its own (internal) primitives type, so code built for one

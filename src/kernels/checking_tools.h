@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the process runs under a valgrind tool that checks each access: memcheck, which cannot
 // tell that the scan's whole-block reads are safe (they leave the text's allocation, never its
 // page) and reports each one, or helgrind and DRD, which may see them race with another thread's

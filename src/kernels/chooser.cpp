@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picks the kernel table for the running CPU.
 //
 // The choice is made on every call from the compiler's CPU-feature query rather than cached:

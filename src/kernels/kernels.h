@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk hex kernels behind the public members, one table per instruction set.
 //
 // Every table computes exactly what the scalar definition (scalar.h) computes; vector tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/scalar.h"
 
 #include "kernels/kernels.h"

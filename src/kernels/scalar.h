@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scalar hex kernels: the definition of every bulk conversion, written once over the text unit
 // (`char` for narrow text, `unsigned short` for wide text).
 //

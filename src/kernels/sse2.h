@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SSE2 encode and decode kernels: 16 bytes or 16 pairs per step, without SSSE3's byte shuffle. SSE2
 // is part of every x86-64 CPU, so these run without asking the CPU and are inlined into the
 // members, where they serve the short arrays and texts that most calls carry (digests, keys,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SSE4.1 kernels (with SSSE3's byte shuffle): 16 bytes or 16 text units per step. Built with
 // -msse4.1 and only called when the CPU has SSE4.1 and SSSE3.
 #include <immintrin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the 128-bit kernels share, with SSE2 alone: 16 characters stored as 16 units of the text's
 // width, 16 narrow units loaded as characters, and 16 decoded bytes stored. Everything has internal
 // linkage: each source that includes this, whatever instruction set it is built for, keeps its own

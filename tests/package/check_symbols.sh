@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The library's dynamic symbols, with their version nodes, must be exactly the committed list.
 # After a change that is meant, update the list with:
 #   nm -D --defined-only build/default/libbyteconv.so | awk '{print $3}' | sort > abi/byteconv.symbols

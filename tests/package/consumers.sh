@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the installed hexconv, and builds and runs the tiny consumer against byteconv three ways: installed into a temporary
 # prefix and found with find_package, the same install found with pkg-config, and the source
 # tree pulled in with add_subdirectory.

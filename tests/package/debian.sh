@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the three Debian packages with CPack, checks their names, contents and dependencies,
 # unpacks them into a scratch root with dpkg -x, builds the consumer against that root and runs
 # the tool from it. Then packages a parent project that embeds byteconv: the package is the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Windows build into a temporary prefix, builds the Microsoft-toolchain host against
 # it with find_package, and runs it; its last line tells whether every check passed.
 #   msvc_consumer.sh SOURCE_DIR BUILD_DIR CLANGXX TARGET KERNEL32_LIBRARY EMULATOR...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host program as an embedder writes one: every member on heap texts and arrays of exactly
 // the size they need, at every alignment. Run under valgrind with no suppression file, it must
 // show no error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <CUtilByte.h>
 #include <CUtilHexStr.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hexconv: bytes to hex text and back, through the byteconv library.
 #include <CUtilByte.h>
 

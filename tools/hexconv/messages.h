@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What hexconv prints besides its output: the usage, the version and one-line error messages
 // on standard error in the form "hexconv: what: why".
 #ifndef HEXCONV_MESSAGES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of hexconv:
 //   hexconv encode [--spaces] [--lower] [--wrap N] [FILE]
 //   hexconv decode [FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The streaming loops: input is converted a block at a time, so memory stays constant
 // whatever its size. Every conversion is made by the library's members; these loops only cut
 // the stream into texts the members accept and lay the results out.

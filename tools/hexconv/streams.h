@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unbuffered reads and buffered writes on file descriptors, in binary mode on every platform.
 // Both keep the system's error number of a failure for the message.
 #ifndef HEXCONV_STREAMS_H

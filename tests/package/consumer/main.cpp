@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the hex text of "hello" and reads it back: 68656C6C6F and "hello".
 #include <CUtilHexStr.h>
 

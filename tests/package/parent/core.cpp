@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <CUtilHexStr.h>
 
 bool parentAcceptsHex(const char* text) {
