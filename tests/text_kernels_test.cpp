@@ -152,6 +152,25 @@ TEST_P(TextKernelTest, ScansMatchScalarWithABadUnitAnywhere) {
   checkScansWithABadUnitAnywhere<Wide>(table());
 }
 
+// Texts long enough for the vector scans to sum their lane counts more than once.
+template <class Unit>
+void checkLongScans(const TextKernels& table) {
+  std::mt19937 rng(29);
+  for (std::size_t length : {4063, 4064, 8127, 8128, 8129, 16257, 40000}) {
+    for (unsigned spacing : {0u, 2u, 3u}) {
+      std::vector<Unit> text = randomText<Unit>(rng, length, spacing);
+      expectScansMatchScalar(table, text.data(), length, std::to_string(length));
+      text[length - 5] = static_cast<Unit>('x');
+      expectScansMatchScalar(table, text.data(), length, std::to_string(length) + " bad");
+    }
+  }
+}
+
+TEST_P(TextKernelTest, LongScansMatchScalar) {
+  checkLongScans<char>(table());
+  checkLongScans<Wide>(table());
+}
+
 // An even number of digits: the last one dropped (or turned into white space) where odd.
 template <class Unit>
 void makeEven(std::vector<Unit>& text) {

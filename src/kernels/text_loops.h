@@ -5,9 +5,12 @@
 // everything here has internal linkage.
 //
 // Besides block_loops.h's primitives an instruction set supplies textTail(), the text table for
-// inputs shorter than one block, and whiteSpaceMask(block), the white-space lanes of kScanUnits
-// units. The blocks of these loops lie wholly inside the text: the last one overlaps the one
-// before it, and the lanes it shares with it are shifted out.
+// inputs shorter than one block, whiteSpaceMask(block), the white-space lanes of kScanUnits
+// units, and for the white-space scan's whole blocks noDigits(), countDigits(block, counts)
+// (false, adding nothing, when a unit is neither digit nor white space; else the digits added to
+// the lane counts)
+// and digitsIn(counts). The blocks of these loops lie wholly inside the text: the last one overlaps
+// the one before it, and the lanes it shares with it are shifted out.
 #ifndef BYTECONV_KERNELS_TEXT_LOOPS_H
 #define BYTECONV_KERNELS_TEXT_LOOPS_H
 
@@ -95,15 +98,27 @@ bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, Spaced
   return false;
 }
 
+// Whole blocks are counted in vector registers, at most kRound of them before the 8-bit lane
+// counts are summed (a block adds at most 2 to a lane); the block with a unit that is neither
+// digit nor white space, and the last, overlapping one, by their masks.
 template <class Isa, class Unit>
 SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits;
+  constexpr std::size_t kBlock = Isa::kScanUnits, kRound = 127;
   if (length < kBlock) {
     return kernelOf(Isa::textTail(), TextFields<Unit>::scanSpaced)(text, length);
   }
   SpacedScan scan{0, 0};
-  for (std::size_t at = 0; at + kBlock <= length; at += kBlock) {
-    if (!scanSpacedBlock<Isa>(text + at, 0, kBlock, scan)) return scan;
+  while (scan.stop + kBlock <= length) {
+    auto counts = Isa::noDigits();
+    std::size_t blocks = 0;
+    for (; blocks < kRound && scan.stop + kBlock <= length; ++blocks, scan.stop += kBlock) {
+      if (!Isa::countDigits(text + scan.stop, counts)) break;
+    }
+    scan.digits += Isa::digitsIn(counts);
+    if (blocks < kRound && scan.stop + kBlock <= length) {
+      scanSpacedBlock<Isa>(text + scan.stop, 0, kBlock, scan);
+      return scan;
+    }
   }
   const std::size_t rest = length - scan.stop;
   if (rest != 0) scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
