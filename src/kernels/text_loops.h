@@ -192,6 +192,29 @@ class SpacedDecoder {
     gather(_mm_shuffle_epi8(_mm_srli_si128(chars, 8), squeezeOf(high)), kSqueeze.count[high]);
   }
 
+  bool empty() const { return count_ == 0; }
+
+  // 48 characters of 16 pairs with one white-space unit after each, "AB CD ... ", straight into
+  // 16 bytes: the text's own layout, so no digit is gathered. The digit lanes of each 16 are
+  // kSpacedPairs[0], [1] and [2].
+  static constexpr unsigned kSpacedPairs[3] = {0b1011011011011011, 0b1101101101101101,
+                                               0b0110110110110110};
+  void addSpacedPairs(__m128i first, __m128i second, __m128i third) {
+    const __m128i low = _mm_or_si128(
+        _mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, -128, -128, -128,
+                                              -128, -128)),
+        _mm_shuffle_epi8(second, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                               -128, -128, 0, 2, 3, 5, 6)));
+    const __m128i high = _mm_or_si128(
+        _mm_shuffle_epi8(second, _mm_setr_epi8(8, 9, 11, 12, 14, 15, -128, -128, -128, -128, -128,
+                                               -128, -128, -128, -128, -128)),
+        _mm_shuffle_epi8(third, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, 1, 2, 4, 5, 7, 8,
+                                              10, 11, 13, 14)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+    out_ += 16;
+  }
+
   // Decodes the digits still gathered and those of the last units, fewer than 16.
   template <class Unit>
   void finish(const Unit* text, std::size_t length) {
@@ -223,11 +246,15 @@ class SpacedDecoder {
     gathered_ = _mm_shuffle_epi8(digits, tableRow(kSqueeze.down[16 - count_]));
     count_ = count_ + count - 16;
   }
-  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp).
-  void write(__m128i digits) {
+  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp): 16 digits to 8
+  // bytes in the low half of 16-bit lanes.
+  static __m128i pairsOf(__m128i digits) {
     const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
     const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
-    const __m128i pairs = _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+    return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+  }
+  void write(__m128i digits) {
+    const __m128i pairs = pairsOf(digits);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out_), _mm_packus_epi16(pairs, pairs));
     out_ += 8;
   }
@@ -243,8 +270,21 @@ template <class Unit>
 void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
   SpacedDecoder decoder(out);
   std::size_t at = 0;
-  for (; at + 16 <= length; at += 16)
-    decoder.add(load16(text + at));
+  while (at + 16 <= length) {
+    const __m128i chars = load16(text + at);
+    if (decoder.empty() && at + 48 <= length &&
+        digitLanes(chars) == SpacedDecoder::kSpacedPairs[0]) {
+      const __m128i second = load16(text + at + 16), third = load16(text + at + 32);
+      if (digitLanes(second) == SpacedDecoder::kSpacedPairs[1] &&
+          digitLanes(third) == SpacedDecoder::kSpacedPairs[2]) {
+        decoder.addSpacedPairs(chars, second, third);
+        at += 48;
+        continue;
+      }
+    }
+    decoder.add(chars);
+    at += 16;
+  }
   decoder.finish(text + at, length - at);
 }
 
