@@ -215,6 +215,17 @@ class SpacedDecoder {
     out_ += 16;
   }
 
+  // Adds 32 digits, two runs of 16, and writes 16 bytes: as many digits stay gathered.
+  void addDigits(__m128i first, __m128i second) {
+    const __m128i up = tableRow(kSqueeze.up[count_]), down = tableRow(kSqueeze.down[16 - count_]);
+    const __m128i low = _mm_or_si128(gathered_, _mm_shuffle_epi8(first, up));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(first, down), _mm_shuffle_epi8(second, up));
+    gathered_ = _mm_shuffle_epi8(second, down);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+    out_ += 16;
+  }
+
   // Decodes the digits still gathered and those of the last units, fewer than 16.
   template <class Unit>
   void finish(const Unit* text, std::size_t length) {
@@ -279,6 +290,14 @@ void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out
           digitLanes(third) == SpacedDecoder::kSpacedPairs[2]) {
         decoder.addSpacedPairs(chars, second, third);
         at += 48;
+        continue;
+      }
+    }
+    if (at + 32 <= length && digitLanes(chars) == 0xFFFF) {
+      const __m128i second = load16(text + at + 16);
+      if (digitLanes(second) == 0xFFFF) {
+        decoder.addDigits(chars, second);
+        at += 32;
         continue;
       }
     }
