@@ -203,7 +203,9 @@ struct Avx2 {
     const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
     const __m128i halves =
         _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-    return static_cast<std::size_t>(_mm_cvtsi128_si64(halves) + _mm_extract_epi64(halves, 1));
+    // Each 64-bit sum is below 2^16: its low 32 bits, which 32-bit targets extract too.
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+           static_cast<std::size_t>(_mm_extract_epi32(halves, 2));
   }
 };
 

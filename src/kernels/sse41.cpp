@@ -171,7 +171,9 @@ struct Sse41 : Vector128 {
   }
   static std::size_t digitsIn(__m128i counts) {
     const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) + _mm_extract_epi64(sums, 1));
+    // Each 64-bit sum is below 2^16: its low 32 bits, which 32-bit targets extract too.
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_extract_epi32(sums, 2));
   }
 };
 
