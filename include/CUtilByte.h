@@ -7,6 +7,7 @@
 #ifndef BYTECONV_CUTILBYTE_H
 #define BYTECONV_CUTILBYTE_H
 
+#include "byteconv/version.h"
 #include "byteconv_export.h"
 
 class BYTECONV_API CUtilByte {

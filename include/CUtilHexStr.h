@@ -7,6 +7,7 @@
 #ifndef BYTECONV_CUTILHEXSTR_H
 #define BYTECONV_CUTILHEXSTR_H
 
+#include "byteconv/version.h"
 #include "byteconv_export.h"
 
 class BYTECONV_API CUtilHexStr {

@@ -7,6 +7,7 @@
 #ifndef BYTECONV_CUTILHEXWCSTR_H
 #define BYTECONV_CUTILHEXWCSTR_H
 
+#include "byteconv/version.h"
 #include "byteconv_export.h"
 
 class BYTECONV_API CUtilHexWcStr {

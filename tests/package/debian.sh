@@ -30,8 +30,9 @@ grep -q 'libbyteconv.so.1 -> ' <<<"$runtime_files" || fail "runtime lacks the SO
 if grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/' <<<"$runtime_files"; then
   fail "runtime holds development files"
 fi
-for file in include/CUtilByte.h include/CUtilHexStr.h include/CUtilHexWcStr.h \
-  include/byteconv_export.h 'libbyteconv.so -> ' byteconv.pc byteconvConfig.cmake \
+for file in include/byteconv/CUtilByte.h include/byteconv/CUtilHexStr.h \
+  include/byteconv/CUtilHexWcStr.h include/byteconv/byteconv_export.h include/byteconv/version.h \
+  'libbyteconv.so -> ' byteconv.pc byteconvConfig.cmake \
   byteconvConfigVersion.cmake byteconvTargets.cmake; do
   grep -q -- "$file" <<<"$dev_files" || fail "development package lacks $file"
 done
@@ -59,7 +60,7 @@ out=$(LD_LIBRARY_PATH=$lib_dir "$scratch/consumer/consumer")
 [ "$out" = "68656C6C6F" ] || fail "consumer of the packages printed '$out'"
 pc_dir=$(dirname "$(find "$root" -name byteconv.pc)")
 # shellcheck disable=SC2046
-c++ -std=c++17 "$consumer/main.cpp" -o "$scratch/pc-consumer" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs byteconv)
+c++ -std=c++11 -Wall -Wextra -Wpedantic -Werror "$consumer/main.cpp" -o "$scratch/pc-consumer" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs byteconv)
 out=$(LD_LIBRARY_PATH=$lib_dir "$scratch/pc-consumer")
 [ "$out" = "68656C6C6F" ] || fail "pkg-config consumer of the packages printed '$out'"
 echo "ok consumers built against the unpacked packages"
@@ -92,7 +93,7 @@ for development in default OFF ON; do
   grep -q ' ./usr/bin/parent-app$' <<<"$contents" || fail "the parent's package lacks its program"
   grep -q 'libbyteconv.so.1' <<<"$contents" || fail "the parent's package lacks the library it needs"
   if grep -q hexconv <<<"$contents"; then fail "the parent's package holds hexconv"; fi
-  development_files=$(grep -cE 'include/CUtilByte.h|byteconvConfig.cmake|byteconv.pc$' <<<"$contents" || true)
+  development_files=$(grep -cE 'include/byteconv/CUtilByte.h|byteconvConfig.cmake|byteconv.pc$' <<<"$contents" || true)
   expected=3 && [ "$development" = OFF ] && expected=0
   [ "$development_files" = "$expected" ] ||
     fail "BYTECONV_INSTALL_DEVELOPMENT=$development: $development_files of the development files"
