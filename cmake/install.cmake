@@ -42,6 +42,19 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/byteconvConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/byteconvConfigVersion.cmake
   DESTINATION ${cmake_package_dir} COMPONENT development)
 
+# Debian's -dev packages ship the static archive beside the shared library's link name: a shared
+# build makes one too, of the same objects, with the kernels' objects in it.
+if(BYTECONV_LIBRARY_TYPE STREQUAL "SHARED" AND NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
+  add_library(byteconv_archive STATIC $<TARGET_OBJECTS:byteconv> $<TARGET_OBJECTS:byteconv_kernels>)
+  set_target_properties(byteconv_archive PROPERTIES OUTPUT_NAME byteconv)
+  install(TARGETS byteconv_archive ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+endif()
+
+# A user of the static library defines BYTECONV_STATIC (no import on Windows).
+set(BYTECONV_PC_CFLAGS "")
+if(BYTECONV_LIBRARY_TYPE STREQUAL "STATIC")
+  set(BYTECONV_PC_CFLAGS " -DBYTECONV_STATIC")
+endif()
 # byteconv.pc finds its prefix from its own folder, so it stays right wherever the files land.
 file(RELATIVE_PATH BYTECONV_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
 configure_file(cmake/byteconv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/byteconv.pc @ONLY)
