@@ -32,7 +32,7 @@ if grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/' <<<"$runtime_files"; then
 fi
 for file in include/byteconv/CUtilByte.h include/byteconv/CUtilHexStr.h \
   include/byteconv/CUtilHexWcStr.h include/byteconv/byteconv_export.h include/byteconv/version.h \
-  'libbyteconv.so -> ' byteconv.pc byteconvConfig.cmake \
+  'libbyteconv.so -> ' libbyteconv.a byteconv.pc byteconvConfig.cmake \
   byteconvConfigVersion.cmake byteconvTargets.cmake; do
   grep -q -- "$file" <<<"$dev_files" || fail "development package lacks $file"
 done
