@@ -3,6 +3,7 @@
 // by both spellings, and holds to C++11 when built so.
 #include <CUtilHexStr.h>
 #include <byteconv/CUtilByte.h>
+#include <byteconv/CUtilHexWcStr.h>
 #include <byteconv/version.h>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ int main() {
   if (CUtilHexStr::toByteArray(text, back, 5) != 5 || std::memcmp(back, word, 5) != 0) return 1;
   unsigned char first = 0;
   if (!CUtilByte::fromHexStr("68", first) || first != 'h') return 1;
+  if (!CUtilHexWcStr::isHexWcStr(u"68")) return 1;
   std::printf("%s\n", text);
   return 0;
 }
