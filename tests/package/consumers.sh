@@ -24,7 +24,7 @@ if find "$prefix" -path '*kernels*' -o -name '*.a' -path '*kernels*' | grep -q .
 fi
 
 # The tool finds the library of its own prefix (through its rpath), and its man page is there.
-[ -f "$prefix/share/man/man1/hexconv.1" ] || { echo "FAIL install: no man page"; exit 1; }
+[ -f "$prefix/share/man/man1/hexconv.1.gz" ] || { echo "FAIL install: no man page"; exit 1; }
 expect "installed hexconv" bash -c "printf hello | env -u LD_LIBRARY_PATH '$prefix/bin/hexconv' encode"
 
 # Every public header in include/byteconv/, nothing loose in include/.
