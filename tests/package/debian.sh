@@ -91,6 +91,12 @@ pc_dir=$(dirname "$(find "$root" -name byteconv.pc)")
 c++ -std=c++11 -Wall -Wextra -Wpedantic -Werror "$consumer/main.cpp" -o "$scratch/pc-consumer" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs byteconv)
 out=$(LD_LIBRARY_PATH=$lib_dir "$scratch/pc-consumer")
 [ "$out" = "68656C6C6F" ] || fail "pkg-config consumer of the packages printed '$out'"
+# <byteconv/...> needs only the folder the system searches: /usr/include here.
+printf '#include <byteconv/CUtilHexWcStr.h>\nint main() { return CUtilHexWcStr::isHexWcStr(u"0a") ? 0 : 1; }\n' \
+  >"$scratch/system.cpp"
+c++ -std=c++11 -Wall -Wextra -Wpedantic -Werror -isystem "$root/usr/include" "$scratch/system.cpp" \
+  -L"$lib_dir" -lbyteconv -o "$scratch/system" || fail "<byteconv/...> from the system include folder alone"
+LD_LIBRARY_PATH=$lib_dir "$scratch/system" || fail "the system-include program failed"
 echo "ok consumers built against the unpacked packages"
 
 # A program's package: dpkg-shlibdeps finds the runtime's shlibs and names libbyteconv1.
