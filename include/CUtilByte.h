@@ -2,8 +2,9 @@
 // Conversions of a single byte to and from short texts.
 //
 // Narrow text is zero-terminated `char`; wide text is zero-terminated 16-bit `unsigned short`
-// units, whatever the platform's `wchar_t`. Hex digits written are always uppercase. No member
-// allocates, throws or keeps state; a refused call returns false and writes nothing.
+// units, whatever the platform's `wchar_t`, also given as `char16_t` (or, where 16 bits wide,
+// `wchar_t`) units. Hex digits written are always uppercase. No member allocates, throws or
+// keeps state; a refused call returns false and writes nothing.
 #ifndef BYTECONV_CUTILBYTE_H
 #define BYTECONV_CUTILBYTE_H
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Hex strings of wide text (16-bit units): validation, byte arrays to hex text and back.
+// Hex strings of wide text (16-bit units: `unsigned short`, `char16_t`, or `wchar_t` where it is
+// 16 bits wide): validation, byte arrays to hex text and back.
 //
 // A hex string has an even length (possibly 0) and only the digits 0-9, A-F, a-f. Array members
 // return -1 for a refused argument and write nothing then; otherwise they return a count. No
