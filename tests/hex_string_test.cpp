@@ -94,7 +94,7 @@ TYPED_TEST(IsHexTest, NonDigitAtEveryPosition) {
 // pointer still picks the exported `unsigned short` members alone.
 TEST(WideSpellingsTest, LiteralsAndBuffersNeedNoCast) {
   unsigned char bytes[2] = {};
-  char16_t text16[5] = {};
+  char16_t text16[6] = {};
   EXPECT_TRUE(CUtilHexWcStr::isHexWcStr(u"0aFF"));
   EXPECT_EQ(CUtilHexWcStr::toByteArray(u"0aFF", bytes, 2), 2);
   EXPECT_EQ(CUtilHexWcStr::fromByteArray(bytes, 2, text16, 4), 4);
@@ -105,7 +105,7 @@ TEST(WideSpellingsTest, LiteralsAndBuffersNeedNoCast) {
   EXPECT_TRUE(CUtilByte::fromHexWcStr(u"7f", value) && value == 0x7F);
   EXPECT_TRUE(CUtilByte::toDecWcStr(value, text16) && std::u16string(text16) == u"127");
 #if defined(BYTECONV_WCHAR_IS_16_BITS)
-  wchar_t textW[5] = {};
+  wchar_t textW[6] = {};
   EXPECT_EQ(CUtilHexWcStr::toByteArray(L"a0B1", bytes, 2), 2);
   EXPECT_EQ(CUtilHexWcStr::fromByteArray(bytes, 2, textW, 4), 4);
   EXPECT_EQ(std::wstring(textW), L"A0B1");
