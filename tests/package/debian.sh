@@ -57,7 +57,9 @@ done
 control=$scratch/runtime-control
 dpkg-deb -e "$runtime" "$control"
 grep -qx 'activate-noawait ldconfig' "$control/triggers" || fail "the runtime has no ldconfig trigger"
-grep -qx 'libbyteconv 1 libbyteconv1 (>= 1.0.1.0)' "$control/shlibs" || fail "the runtime's shlibs: $(cat "$control/shlibs")"
+version=$(dpkg-deb -f "$runtime" Version)
+grep -qxF "libbyteconv 1 libbyteconv1 (>= $version)" "$control/shlibs" ||
+  fail "the runtime's shlibs: $(cat "$control/shlibs")"
 
 # lintian: no error on any package. The warnings that stay, and why:
 #   maintscript-calls-ldconfig  CPack writes a postinst and postrm that run ldconfig for every
@@ -108,7 +110,7 @@ dpkg-deb -R "$runtime" "$scratch/runtime-tree"
 # Its stderr (a warning that the program is no installed package's) is shown only on failure.
 depends=$(cd "$app" && dpkg-shlibdeps -O -S"$scratch/runtime-tree" -l"$lib_dir" debian/app/usr/bin/app \
   2>"$app/log") || fail "dpkg-shlibdeps: $(cat "$app/log")"
-grep -q 'libbyteconv1 (>= 1.0.1.0)' <<<"$depends" || fail "dpkg-shlibdeps gives the program: $depends"
+grep -qF "libbyteconv1 (>= $version)" <<<"$depends" || fail "dpkg-shlibdeps gives the program: $depends"
 echo "ok dpkg-shlibdeps gives a program: ${depends#shlibs:Depends=}"
 dpkg -x "$tool" "$root"
 out=$(printf hello | LD_LIBRARY_PATH=$lib_dir "$root/usr/bin/hexconv" encode)
