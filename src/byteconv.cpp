@@ -177,7 +177,7 @@ const char* byteconv_strerror(std::ptrdiff_t result) {
 }
 
 const char* byteconv_version(void) {
-  return BYTECONV_VERSION_TEXT;
+  return BYTECONV_VERSION_STRING;
 }
 
 }  // extern "C"
