@@ -103,43 +103,40 @@ struct Neon {
     storeSpaced(out, high, low);
   }
 
-  // Nibble values of digit characters by their low five bits, which tell every digit apart:
-  // '0' to '9' are 0x10 to 0x19, both cases of 'A' to 'F' 0x01 to 0x06.
-  static uint8x16x2_t nibbleTable() {
-    static constexpr std::uint8_t kNibbles[32] = {0, 10, 11, 12, 13, 14, 15, 0, 0, 0, 0,
-                                                  0, 0,  0,  0,  0,  0,  1,  2, 3, 4, 5,
-                                                  6, 7,  8,  9,  0,  0,  0,  0, 0, 0};
-    return {{vld1q_u8(kNibbles), vld1q_u8(kNibbles + 16)}};
+  // A digit character's value in its low four bits, all that the shift-insert below keeps: a
+  // decimal digit has its value there, a letter of either case 9 less (mod 16), and only letters
+  // have bit 6 set.
+  static uint8x16_t nibblesOf(uint8x16_t digits) {
+    return vmlaq_u8(digits, vshrq_n_u8(digits, 6), vdupq_n_u8(9));
+  }
+  static uint8x8_t nibblesOf(uint8x8_t digits) {
+    return vmla_u8(digits, vshr_n_u8(digits, 6), vdup_n_u8(9));
   }
   // Each byte of high and low digit characters (16 or 8 lanes): high * 16 + low.
-  static uint8x16_t valuesOf(uint8x16x2_t table, uint8x16_t high, uint8x16_t low) {
-    const uint8x16_t mask = vdupq_n_u8(0x1F);
-    return vsliq_n_u8(vqtbl2q_u8(table, vandq_u8(low, mask)),
-                      vqtbl2q_u8(table, vandq_u8(high, mask)), 4);
+  static uint8x16_t valuesOf(uint8x16_t high, uint8x16_t low) {
+    return vsliq_n_u8(nibblesOf(low), nibblesOf(high), 4);
   }
-  static uint8x8_t valuesOf(uint8x16x2_t table, uint8x8_t high, uint8x8_t low) {
-    const uint8x8_t mask = vdup_n_u8(0x1F);
-    return vsli_n_u8(vqtbl2_u8(table, vand_u8(low, mask)), vqtbl2_u8(table, vand_u8(high, mask)),
-                     4);
+  static uint8x8_t valuesOf(uint8x8_t high, uint8x8_t low) {
+    return vsli_n_u8(nibblesOf(low), nibblesOf(high), 4);
   }
   // The bytes of 16 pairs. A wide text is split into its units' bytes, four ways: the high
   // digits, zeros, the low digits, zeros.
   static uint8x16_t decodeStep(const char* digits) {
     const uint8x16x2_t split = vld2q_u8(reinterpret_cast<const std::uint8_t*>(digits));
-    return valuesOf(nibbleTable(), split.val[0], split.val[1]);
+    return valuesOf(split.val[0], split.val[1]);
   }
   static uint8x16_t decodeStep(const Wide* digits) {
     const uint8x16x4_t split = vld4q_u8(reinterpret_cast<const std::uint8_t*>(digits));
-    return valuesOf(nibbleTable(), split.val[0], split.val[2]);
+    return valuesOf(split.val[0], split.val[2]);
   }
   // The bytes of 8 pairs.
   static uint8x8_t decodeHalfStep(const char* digits) {
     const uint8x8x2_t split = vld2_u8(reinterpret_cast<const std::uint8_t*>(digits));
-    return valuesOf(nibbleTable(), split.val[0], split.val[1]);
+    return valuesOf(split.val[0], split.val[1]);
   }
   static uint8x8_t decodeHalfStep(const Wide* digits) {
     const uint8x8x4_t split = vld4_u8(reinterpret_cast<const std::uint8_t*>(digits));
-    return valuesOf(nibbleTable(), split.val[0], split.val[2]);
+    return valuesOf(split.val[0], split.val[2]);
   }
   template <class Unit>
   static uint8x16x2_t decodeValues(const Unit* digits) {
