@@ -10,6 +10,7 @@
 
 #include <arm_neon.h>
 
+#include <array>
 #include <cstdint>
 
 #include "kernels/block_loops.h"
@@ -156,18 +157,21 @@ struct Neon {
     return vcombine_u8(vqmovn_u16(vld1q_u16(in)), vqmovn_u16(vld1q_u16(in + 8)));
   }
 
-  // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
-  // letter with bit 5 set (lowercased) at most 5 above 'a'. Saturating subtraction leaves zero
-  // exactly for the characters within those ranges.
-  static uint8x16_t notDigitLanes(uint8x16_t chars) {
-    const uint8x16_t decimal = vsubq_u8(chars, vdupq_n_u8('0'));
-    const uint8x16_t letter = vsubq_u8(vorrq_u8(chars, vdupq_n_u8(0x20)), vdupq_n_u8('a'));
-    return vminq_u8(vqsubq_u8(decimal, vdupq_n_u8(9)), vqsubq_u8(letter, vdupq_n_u8(5)));
+  // 0xFF in the lanes of hex digits, zero in all others: a character less '0' indexes the 64
+  // units from '0' to 'o', and characters below '0' wrap beyond them, where the lookup gives zero.
+  static constexpr std::array<std::uint8_t, 64> kDigitLanes = [] {
+    std::array<std::uint8_t, 64> lanes{};
+    for (unsigned offset = 0; offset < lanes.size(); ++offset)
+      lanes[offset] = nibbleOf('0' + offset) == kNotHexDigit ? 0 : 0xFF;
+    return lanes;
+  }();
+  static uint8x16_t digitLanes(uint8x16_t chars) {
+    return vqtbl4q_u8(vld1q_u8_x4(kDigitLanes.data()), vsubq_u8(chars, vdupq_n_u8('0')));
   }
   template <class Unit>
-  BYTECONV_READS_WHOLE_BLOCKS static uint8x16x4_t notDigitLanes(const Unit* block) {
-    return {{notDigitLanes(load(block)), notDigitLanes(load(block + 16)),
-             notDigitLanes(load(block + 32)), notDigitLanes(load(block + 48))}};
+  BYTECONV_READS_WHOLE_BLOCKS static uint8x16x4_t digitLanes(const Unit* block) {
+    return {{digitLanes(load(block)), digitLanes(load(block + 16)), digitLanes(load(block + 32)),
+             digitLanes(load(block + 48))}};
   }
   // One bit per lane of four vectors whose lanes are all ones or all zeros, lane 0 lowest: each
   // lane keeps its bit of a byte, and pairwise additions gather each 8 lanes' bits into a byte.
@@ -183,16 +187,16 @@ struct Neon {
 
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
-    const uint8x16x4_t lanes = notDigitLanes(block);
-    const uint8x16_t any =
-        vorrq_u8(vorrq_u8(lanes.val[0], lanes.val[1]), vorrq_u8(lanes.val[2], lanes.val[3]));
-    return vgetq_lane_u64(vreinterpretq_u64_u8(vpmaxq_u8(any, any)), 0) == 0;
+    const uint8x16x4_t lanes = digitLanes(block);
+    const uint8x16_t all =
+        vandq_u8(vandq_u8(lanes.val[0], lanes.val[1]), vandq_u8(lanes.val[2], lanes.val[3]));
+    return vgetq_lane_u64(vreinterpretq_u64_u8(vpminq_u8(all, all)), 0) == ~std::uint64_t{0};
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
-    const uint8x16x4_t lanes = notDigitLanes(block);
-    return laneBits({{vtstq_u8(lanes.val[0], lanes.val[0]), vtstq_u8(lanes.val[1], lanes.val[1]),
-                      vtstq_u8(lanes.val[2], lanes.val[2]), vtstq_u8(lanes.val[3], lanes.val[3])}});
+    const uint8x16x4_t lanes = digitLanes(block);
+    return laneBits({{vceqzq_u8(lanes.val[0]), vceqzq_u8(lanes.val[1]), vceqzq_u8(lanes.val[2]),
+                      vceqzq_u8(lanes.val[3])}});
   }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {
