@@ -42,34 +42,41 @@ struct Neon {
 
   // The pairs of 16 or 8 digit vectors in text order: 32 or 16 units.
   static void storePairs(char* out, uint8x16_t high, uint8x16_t low) {
-    vst2q_u8(reinterpret_cast<std::uint8_t*>(out), {{high, low}});
+    const uint8x16x2_t pairs = {{high, low}};
+    vst2q_u8(reinterpret_cast<std::uint8_t*>(out), pairs);
   }
   static void storePairs(char* out, uint8x8_t high, uint8x8_t low) {
-    vst2_u8(reinterpret_cast<std::uint8_t*>(out), {{high, low}});
+    const uint8x8x2_t pairs = {{high, low}};
+    vst2_u8(reinterpret_cast<std::uint8_t*>(out), pairs);
   }
   // A wide digit is its character and a zero byte (little-endian).
   static void storePairs(Wide* out, uint8x16_t high, uint8x16_t low) {
     const uint8x16_t zero = vdupq_n_u8(0);
-    vst4q_u8(reinterpret_cast<std::uint8_t*>(out), {{high, zero, low, zero}});
+    const uint8x16x4_t units = {{high, zero, low, zero}};
+    vst4q_u8(reinterpret_cast<std::uint8_t*>(out), units);
   }
   static void storePairs(Wide* out, uint8x8_t high, uint8x8_t low) {
     const uint8x8_t zero = vdup_n_u8(0);
-    vst4_u8(reinterpret_cast<std::uint8_t*>(out), {{high, zero, low, zero}});
+    const uint8x8x4_t units = {{high, zero, low, zero}};
+    vst4_u8(reinterpret_cast<std::uint8_t*>(out), units);
   }
 
   // "HL " for each of 16 or 8 pairs: 48 or 24 units, a separator after the last pair too.
   static void storeSpaced(char* out, uint8x16_t high, uint8x16_t low) {
-    vst3q_u8(reinterpret_cast<std::uint8_t*>(out), {{high, low, vdupq_n_u8(' ')}});
+    const uint8x16x3_t spaced = {{high, low, vdupq_n_u8(' ')}};
+    vst3q_u8(reinterpret_cast<std::uint8_t*>(out), spaced);
   }
   static void storeSpaced(char* out, uint8x8_t high, uint8x8_t low) {
-    vst3_u8(reinterpret_cast<std::uint8_t*>(out), {{high, low, vdup_n_u8(' ')}});
+    const uint8x8x3_t spaced = {{high, low, vdup_n_u8(' ')}};
+    vst3_u8(reinterpret_cast<std::uint8_t*>(out), spaced);
   }
   static void storeSpaced(Wide* out, uint8x16_t high, uint8x16_t low) {
     storeSpaced(out, vget_low_u8(high), vget_low_u8(low));
     storeSpaced(out + 24, vget_high_u8(high), vget_high_u8(low));
   }
   static void storeSpaced(Wide* out, uint8x8_t high, uint8x8_t low) {
-    vst3q_u16(out, {{vmovl_u8(high), vmovl_u8(low), vdupq_n_u16(' ')}});
+    const uint16x8x3_t spaced = {{vmovl_u8(high), vmovl_u8(low), vdupq_n_u16(' ')}};
+    vst3q_u16(out, spaced);
   }
 
   // The digits of `count` bytes (8 or 16) at `bytes`, written by `store` at `out`.
