@@ -54,8 +54,9 @@ std::vector<std::string> supportedNames() {
 }
 
 // The list holds exactly the tables the CPU can run, fastest last, and the members' table is the
-// last of them: a kernel missing for a CPU that has its features, or listed for one that lacks
-// them, fails here whatever the other tests skip.
+// fastest of them: a kernel missing for a CPU that has its features, or listed for one that lacks
+// them, fails here whatever the other tests skip. The features come from cpuid, never from the
+// library's own query.
 TEST(ChoiceTest, SupportedKernelsAreWhatTheCpuRuns) {
   EXPECT_EQ(supportedNames(), cpu::expectedKernels(kSse2InBuild));
 }
@@ -243,11 +244,12 @@ TEST_P(KernelTest, ScanNeverReadsIntoTheNextPage) {
 // bad unit, and texts whose terminator ends one or three bytes before an inaccessible page.
 TEST_P(KernelTest, ScanReadsWideTextsAtOddAddresses) {
   std::mt19937 rng(29);
+  const std::vector<unsigned> bad = badUnits<Wide>();
   std::vector<unsigned char> memory;
   for (std::size_t length = 0; length <= 200; ++length) {
     std::vector<Wide> text = randomHexUnits<Wide>(rng, length);
     if (length > 0 && length % 3 == 0)
-      text[rng() % length] = static_cast<Wide>(badUnits<Wide>()[rng() % 22]);
+      text[rng() % length] = static_cast<Wide>(bad[rng() % bad.size()]);
     for (std::size_t offset = 1; offset < 128; offset += 2) {
       expectScanMatchesScalar(kernel(), placedAt(memory, offset, text),
                               std::to_string(length) + " at byte " + std::to_string(offset));
