@@ -52,28 +52,38 @@ inline Features features() {
 #endif
 
 // The kernel tables this build has that the CPU can run, in the order the library lists them
-// (fastest last): the scalar definition; SSE2, the x86-64 baseline, unless the build takes only
-// the scalar path; SSE4.1 with SSSE3; AVX2, which also needs those two.
-inline std::vector<std::string> expectedKernels(bool sse2InBuild) {
+// (fastest last): the scalar definition; the baseline's own table, SSE2 on x86-64 or NEON on
+// 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1
+// with SSSE3, and AVX2, which also needs those two.
+inline std::vector<std::string> expectedKernels(bool baselineInBuild) {
   const Features cpu = features();
   std::vector<std::string> names{"scalar"};
 #if defined(BYTECONV_TESTS_X86)
-  if (sse2InBuild) names.push_back("sse2");
+  if (baselineInBuild) names.push_back("sse2");
   if (cpu.sse41 && cpu.ssse3) names.push_back("sse4.1");
   if (cpu.avx2 && cpu.sse41 && cpu.ssse3) names.push_back("avx2");
+#elif defined(__aarch64__)
+  if (baselineInBuild) names.push_back("neon");
+  (void)cpu;
 #else
-  (void)sse2InBuild;
+  (void)baselineInBuild;
   (void)cpu;
 #endif
   return names;
 }
 
-// The table the members take for long inputs on this CPU.
-inline std::string bestKernel() {
+// The table the members take for long inputs on this CPU: on x86 the widest one the CPU has
+// beyond the SSE2 baseline (which serves short inputs only), elsewhere the baseline's.
+inline std::string bestKernel(bool baselineInBuild) {
+#if defined(BYTECONV_TESTS_X86)
+  (void)baselineInBuild;
   const Features cpu = features();
   if (cpu.avx2 && cpu.sse41 && cpu.ssse3) return "avx2";
   if (cpu.sse41 && cpu.ssse3) return "sse4.1";
   return "scalar";
+#else
+  return baselineInBuild ? expectedKernels(true).back() : "scalar";
+#endif
 }
 
 }  // namespace cpu

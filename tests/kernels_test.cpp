@@ -38,11 +38,14 @@ const Kernels& scalar() {
   return byteconv::kernels::scalarKernels();
 }
 
-// The SSE2 table is the x86-64 baseline's, in every build whose members may leave the scalar path.
-#if defined(__x86_64__) && !defined(BYTECONV_ONLY_SCALAR)
-constexpr bool kSse2InBuild = true;
+// The baseline's table, SSE2 on x86-64 and NEON on little-endian 64-bit Arm, is in every build
+// whose members may leave the scalar path.
+#if (defined(__x86_64__) ||                                                  \
+     (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)) && \
+    !defined(BYTECONV_ONLY_SCALAR)
+constexpr bool kBaselineInBuild = true;
 #else
-constexpr bool kSse2InBuild = false;
+constexpr bool kBaselineInBuild = false;
 #endif
 
 std::vector<std::string> supportedNames() {
@@ -58,14 +61,14 @@ std::vector<std::string> supportedNames() {
 // them, fails here whatever the other tests skip. The features come from cpuid, never from the
 // library's own query.
 TEST(ChoiceTest, SupportedKernelsAreWhatTheCpuRuns) {
-  EXPECT_EQ(supportedNames(), cpu::expectedKernels(kSse2InBuild));
+  EXPECT_EQ(supportedNames(), cpu::expectedKernels(kBaselineInBuild));
 }
 
 TEST(ChoiceTest, MembersUseTheFastestTable) {
 #if defined(BYTECONV_ONLY_SCALAR)
   const std::string expected = "scalar";
 #else
-  const std::string expected = cpu::bestKernel();
+  const std::string expected = cpu::bestKernel(kBaselineInBuild);
 #endif
   EXPECT_EQ(byteconv::kernels::chosenKernels().name, expected);
   std::printf("kernels: %s chosen on this CPU\n", byteconv::kernels::chosenKernels().name);
@@ -76,7 +79,7 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     kernel_ = kernelNamed(GetParam());
     if (kernel_ != nullptr) return;
-    const auto runnable = cpu::expectedKernels(kSse2InBuild);
+    const auto runnable = cpu::expectedKernels(kBaselineInBuild);
     if (std::find(runnable.begin(), runnable.end(), GetParam()) != runnable.end())
       FAIL() << GetParam() << " runs on this CPU but the library does not list it";
     GTEST_SKIP() << GetParam() << " is not supported by this CPU";

@@ -37,7 +37,7 @@ std::set<std::string> expectedRun() {
 #if defined(BYTECONV_ONLY_SCALAR)
   return {};
 #else
-  const std::string best = cpu::bestKernel();
+  const std::string best = cpu::bestKernel(true);
   if (best == "scalar") return {};
   return {best};
 #endif
