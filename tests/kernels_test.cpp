@@ -17,6 +17,7 @@
 #include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
+#include "kernel_tables.h"
 #include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
 #include "widths.h"
@@ -25,14 +26,6 @@ namespace {
 
 using byteconv::kernels::Kernels;
 using byteconv::kernels::Wide;
-
-const Kernels* kernelNamed(const std::string& name) {
-  const auto list = byteconv::kernels::supportedKernels();
-  for (std::size_t i = 0; i < list.count; ++i) {
-    if (name == list.tables[i]->name) return list.tables[i];
-  }
-  return nullptr;
-}
 
 const Kernels& scalar() {
   return byteconv::kernels::scalarKernels();
@@ -77,7 +70,7 @@ TEST(ChoiceTest, MembersUseTheFastestTable) {
 class KernelTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    kernel_ = kernelNamed(GetParam());
+    kernel_ = tableNamed(byteconv::kernels::supportedKernels(), GetParam());
     if (kernel_ != nullptr) return;
     const auto runnable = cpu::expectedKernels(kBaselineInBuild);
     if (std::find(runnable.begin(), runnable.end(), GetParam()) != runnable.end())
@@ -92,12 +85,7 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest,
                          ::testing::Values("scalar", "sse2", "sse4.1", "avx2", "neon"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             c = c == '.' ? '_' : c;
-                           return name;
-                         });
+                         TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;  // covers every alignment within the widest block

@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: MIT
+// The loops of the C interface's vector kernels (text_kernels.h), over the same per-instruction-set
+// primitives as block_loops.h, and the 128-bit white-space squeeze that both instruction sets'
+// spaced decoders share. Like block_loops.h, included only by the per-instruction-set sources, and
+// everything here has internal linkage.
+//
+// Besides block_loops.h's primitives an instruction set supplies textTail(), the text table for
+// inputs shorter than one block, whiteSpaceMask(block), the white-space lanes of kScanUnits
+// units, and for the white-space scan's whole blocks noDigits(), countDigits(block, counts)
+// (false, adding nothing, when a unit is neither digit nor white space; else the digits added to
+// the lane counts)
+// and digitsIn(counts). The blocks of these loops lie wholly inside the text: the last one overlaps
+// the one before it, and the lanes it shares with it are shifted out.
+#ifndef BYTECONV_KERNELS_TEXT_LOOPS_H
+#define BYTECONV_KERNELS_TEXT_LOOPS_H
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernels/block_loops.h"
+#include "kernels/scalar.h"
+#include "kernels/text_kernels.h"
+
+namespace byteconv::kernels {
+
+namespace {
+
+template <class Isa, class Unit>
+void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  if (count < Isa::kEncodeBytes) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::encode)(bytes, count, out, lower);
+  }
+  const auto table = Isa::digitTable(lower);
+  forEachBlock<Isa::kEncodeBytes>(
+      count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); });
+}
+
+// Every byte but the last as a block's "HL " triples, then the last pair alone: the output ends
+// with it, so no block writes past it.
+template <class Isa, class Unit>
+void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  if (count - 1 < Isa::kSpacedBytes) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::encodeSpaced)(bytes, count, out, lower);
+  }
+  const auto table = Isa::digitTable(lower);
+  forEachBlock<Isa::kSpacedBytes>(
+      count - 1, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table); });
+  // The scalar definition through its table: a template of it instantiated here would be built
+  // for this instruction set, and the linker might hand that copy to the scalar table.
+  (scalarTextKernels().*TextFields<Unit>::encode)(bytes + count - 1, 1, out + 3 * (count - 1),
+                                                  lower);
+}
+
+inline unsigned lowestBit(std::uint64_t mask) {
+  return static_cast<unsigned>(__builtin_ctzll(mask));
+}
+
+// Set bits of a mask; by halves, as the CPU's own count may be missing (the tables run on every
+// CPU with their instruction set).
+inline std::size_t bitCount(std::uint64_t mask) {
+  mask -= (mask >> 1) & 0x5555555555555555u;
+  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
+  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
+}
+
+template <class Isa, class Unit>
+std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
+  constexpr std::size_t kBlock = Isa::kScanUnits;
+  if (length < kBlock) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::findNotDigit)(text, length);
+  }
+  std::size_t at = 0;
+  for (; at + kBlock <= length; at += kBlock) {
+    if (!Isa::allDigits(text + at)) return at + lowestBit(Isa::notDigitMask(text + at));
+  }
+  if (at == length) return length;
+  const std::uint64_t rest = Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
+  return rest == 0 ? length : at + lowestBit(rest);
+}
+
+// Adds the lanes of one block to `scan`, `lanes` of them from its `skip`th on; false when one is
+// neither digit nor white space, `scan.stop` then being that lane.
+template <class Isa, class Unit>
+bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, SpacedScan& scan) {
+  const std::uint64_t notDigit = Isa::notDigitMask(block) >> skip;
+  const std::uint64_t bad = notDigit & ~(Isa::whiteSpaceMask(block) >> skip);
+  const std::uint64_t inside = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
+  const std::uint64_t counted = bad == 0 ? inside : (std::uint64_t{1} << lowestBit(bad)) - 1;
+  scan.digits += bitCount(~notDigit & counted & inside);
+  if (bad == 0) {
+    scan.stop += lanes;
+    return true;
+  }
+  scan.stop += lowestBit(bad);
+  return false;
+}
+
+// Whole blocks are counted in vector registers, at most kRound of them before the 8-bit lane
+// counts are summed (a block adds at most 2 to a lane); the block with a unit that is neither
+// digit nor white space, and the last, overlapping one, by their masks.
+template <class Isa, class Unit>
+SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
+  constexpr std::size_t kBlock = Isa::kScanUnits, kRound = 127;
+  if (length < kBlock) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::scanSpaced)(text, length);
+  }
+  SpacedScan scan{0, 0};
+  while (scan.stop + kBlock <= length) {
+    auto counts = Isa::noDigits();
+    std::size_t blocks = 0;
+    for (; blocks < kRound && scan.stop + kBlock <= length; ++blocks, scan.stop += kBlock) {
+      if (!Isa::countDigits(text + scan.stop, counts)) break;
+    }
+    scan.digits += Isa::digitsIn(counts);
+    if (blocks < kRound && scan.stop + kBlock <= length) {
+      scanSpacedBlock<Isa>(text + scan.stop, 0, kBlock, scan);
+      return scan;
+    }
+  }
+  const std::size_t rest = length - scan.stop;
+  if (rest != 0) scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
+  return scan;
+}
+
+// The white-space squeeze. Digits are gathered, without the white space between them, in a
+// register; each 16 of them become 8 bytes. 16 units at a time: a run of digits is taken whole,
+// other units 8 at a time, squeezed by a shuffle looked up by their digit mask. Everything stays
+// in registers, so no load waits for a store it overlaps.
+struct SqueezeTable {
+  std::uint8_t lanes[256][8];  // the digit lanes of each mask first, in order; then none (0x80)
+  std::uint8_t count[256];     // how many digit lanes each mask has
+  std::uint8_t up[17][16];     // shuffles moving lanes up by 0 to 16 (none in the lanes left)
+  std::uint8_t down[17][16];   // shuffles moving lanes down by 0 to 16
+};
+
+constexpr SqueezeTable makeSqueezeTable() {
+  SqueezeTable table{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    unsigned kept = 0;
+    for (unsigned lane = 0; lane < 8; ++lane) {
+      if ((mask >> lane & 1) != 0) table.lanes[mask][kept++] = static_cast<std::uint8_t>(lane);
+    }
+    table.count[mask] = static_cast<std::uint8_t>(kept);
+    for (unsigned lane = kept; lane < 8; ++lane)
+      table.lanes[mask][lane] = 0x80;
+  }
+  for (unsigned shift = 0; shift <= 16; ++shift) {
+    for (unsigned lane = 0; lane < 16; ++lane) {
+      table.up[shift][lane] = static_cast<std::uint8_t>(lane >= shift ? lane - shift : 0x80);
+      table.down[shift][lane] = static_cast<std::uint8_t>(lane + shift < 16 ? lane + shift : 0x80);
+    }
+  }
+  return table;
+}
+constexpr SqueezeTable kSqueeze = makeSqueezeTable();
+
+inline __m128i load16(const char* in) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+}
+// A wide unit above 0xFF becomes 0xFF, never a digit nor white space.
+inline __m128i load16(const Wide* in) {
+  const __m128i limit = _mm_set1_epi16(0xFF);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+  return _mm_packus_epi16(_mm_min_epu16(low, limit), _mm_min_epu16(high, limit));
+}
+
+// The digit lanes of 16 characters of a scanned text, which holds digits and white space only:
+// white space is at most '\r' or ' ', every digit above '/'.
+inline unsigned digitLanes(__m128i chars) {
+  const __m128i digit = _mm_cmpgt_epi8(chars, _mm_set1_epi8('/'));
+  return static_cast<unsigned>(_mm_movemask_epi8(digit));
+}
+
+inline __m128i tableRow(const std::uint8_t* row) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+}
+
+class SpacedDecoder {
+ public:
+  explicit SpacedDecoder(unsigned char* out) : out_(out) {}
+
+  // Adds the digits of 16 characters; the output gets each 8 bytes once their digits are read.
+  void add(__m128i chars) {
+    const unsigned digits = digitLanes(chars);
+    if (digits == 0xFFFF) return gather(chars, 16);
+    const unsigned low = digits & 0xFF, high = digits >> 8;
+    gather(_mm_shuffle_epi8(chars, squeezeOf(low)), kSqueeze.count[low]);
+    gather(_mm_shuffle_epi8(_mm_srli_si128(chars, 8), squeezeOf(high)), kSqueeze.count[high]);
+  }
+
+  bool empty() const { return count_ == 0; }
+
+  // 48 characters of 16 pairs with one white-space unit after each, "AB CD ... ", straight into
+  // 16 bytes: the text's own layout, so no digit is gathered. The digit lanes of each 16 are
+  // kSpacedPairs[0], [1] and [2].
+  static constexpr unsigned kSpacedPairs[3] = {0b1011011011011011, 0b1101101101101101,
+                                               0b0110110110110110};
+  void addSpacedPairs(__m128i first, __m128i second, __m128i third) {
+    const __m128i low = _mm_or_si128(
+        _mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, -128, -128, -128,
+                                              -128, -128)),
+        _mm_shuffle_epi8(second, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                               -128, -128, 0, 2, 3, 5, 6)));
+    const __m128i high = _mm_or_si128(
+        _mm_shuffle_epi8(second, _mm_setr_epi8(8, 9, 11, 12, 14, 15, -128, -128, -128, -128, -128,
+                                               -128, -128, -128, -128, -128)),
+        _mm_shuffle_epi8(third, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, 1, 2, 4, 5, 7, 8,
+                                              10, 11, 13, 14)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+    out_ += 16;
+  }
+
+  // Adds 32 digits, two runs of 16, and writes 16 bytes: as many digits stay gathered.
+  void addDigits(__m128i first, __m128i second) {
+    const __m128i up = tableRow(kSqueeze.up[count_]), down = tableRow(kSqueeze.down[16 - count_]);
+    const __m128i low = _mm_or_si128(gathered_, _mm_shuffle_epi8(first, up));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(first, down), _mm_shuffle_epi8(second, up));
+    gathered_ = _mm_shuffle_epi8(second, down);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+    out_ += 16;
+  }
+
+  // Decodes the digits still gathered and those of the last units, fewer than 16.
+  template <class Unit>
+  void finish(const Unit* text, std::size_t length) {
+    char rest[32];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), gathered_);
+    std::size_t count = count_;
+    for (std::size_t at = 0; at < length; ++at) {
+      if (text[at] > '/') rest[count++] = static_cast<char>(text[at]);
+    }
+    decodeOf(scalarKernels(), rest)(rest, count / 2, out_);
+  }
+
+ private:
+  // The shuffle that squeezes the 8 low lanes by their digit mask, picking nothing above them.
+  static __m128i squeezeOf(unsigned mask) {
+    const __m128i lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[mask]));
+    return _mm_or_si128(lanes, _mm_set_epi64x(static_cast<long long>(0x8080808080808080u), 0));
+  }
+  // Appends `count` digits, the low lanes of `digits` (the others zero), to those gathered.
+  void gather(__m128i digits, unsigned count) {
+    const __m128i joined =
+        _mm_or_si128(gathered_, _mm_shuffle_epi8(digits, tableRow(kSqueeze.up[count_])));
+    if (count_ + count < 16) {
+      gathered_ = joined;
+      count_ += count;
+      return;
+    }
+    write(joined);
+    gathered_ = _mm_shuffle_epi8(digits, tableRow(kSqueeze.down[16 - count_]));
+    count_ = count_ + count - 16;
+  }
+  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp): 16 digits to 8
+  // bytes in the low half of 16-bit lanes.
+  static __m128i pairsOf(__m128i digits) {
+    const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
+    const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
+    return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+  }
+  void write(__m128i digits) {
+    const __m128i pairs = pairsOf(digits);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out_), _mm_packus_epi16(pairs, pairs));
+    out_ += 8;
+  }
+
+  __m128i gathered_ = _mm_setzero_si128();  // count_ digits, fewer than 16, in the low lanes
+  unsigned count_ = 0;
+  unsigned char* out_;
+};
+
+// Reads each 16 units before the bytes of their digits are written, and writes no byte before
+// both its digits are read: the output may be the text's own memory or start before it.
+template <class Unit>
+void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
+  SpacedDecoder decoder(out);
+  std::size_t at = 0;
+  while (at + 16 <= length) {
+    const __m128i chars = load16(text + at);
+    if (decoder.empty() && at + 48 <= length &&
+        digitLanes(chars) == SpacedDecoder::kSpacedPairs[0]) {
+      const __m128i second = load16(text + at + 16), third = load16(text + at + 32);
+      if (digitLanes(second) == SpacedDecoder::kSpacedPairs[1] &&
+          digitLanes(third) == SpacedDecoder::kSpacedPairs[2]) {
+        decoder.addSpacedPairs(chars, second, third);
+        at += 48;
+        continue;
+      }
+    }
+    if (at + 32 <= length && digitLanes(chars) == 0xFFFF) {
+      const __m128i second = load16(text + at + 16);
+      if (digitLanes(second) == 0xFFFF) {
+        decoder.addDigits(chars, second);
+        at += 32;
+        continue;
+      }
+    }
+    decoder.add(chars);
+    at += 16;
+  }
+  decoder.finish(text + at, length - at);
+}
+
+}  // namespace
+
+}  // namespace byteconv::kernels
+
+#endif  // BYTECONV_KERNELS_TEXT_LOOPS_H
