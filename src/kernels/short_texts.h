@@ -134,7 +134,21 @@ inline __m128i chars8(const Wide* text) {
   return _mm_packus_epi16(units, units);
 }
 
-// Bit i set when byte i of the aligned 16-byte block is part of a zero unit.
+// Bit i set when byte i of the aligned block of kBlockBytes is part of a zero unit.
+#if defined(__AVX2__)
+constexpr std::size_t kBlockBytes = 32;
+BYTECONV_LOAD_HELPER unsigned zeroBits(const char* block) {
+  const __m256i chars = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+  return static_cast<unsigned>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(chars, _mm256_setzero_si256())));
+}
+BYTECONV_LOAD_HELPER unsigned zeroBits(const Wide* block) {
+  const __m256i units = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+  return static_cast<unsigned>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi16(units, _mm256_setzero_si256())));
+}
+#else
+constexpr std::size_t kBlockBytes = 16;
 BYTECONV_LOAD_HELPER unsigned zeroBits(const char* block) {
   const __m128i chars = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_setzero_si128())));
@@ -143,15 +157,16 @@ BYTECONV_LOAD_HELPER unsigned zeroBits(const Wide* block) {
   const __m128i units = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128())));
 }
+#endif
 
 // The length of a text whose terminator lies within its first kTextUnits + 1 units, else
-// kLongText (also for a wide text that is not aligned to its units). Reads aligned 16-byte blocks
+// kLongText (also for a wide text that is not aligned to its units). Reads aligned blocks
 // up to the one that holds the terminator, or the unit after the first kTextUnits: never a block
 // that the text does not reach, so never a page it does not touch. Such reads fall outside the
 // text's object; the variant chosen under valgrind's access-checking tools never calls this.
 template <class Unit>
 BYTECONV_READS_WHOLE_BLOCKS std::size_t textLength(const Unit* text) {
-  constexpr std::size_t kBlock = 16;
+  constexpr std::size_t kBlock = kBlockBytes;
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   if (address % sizeof(Unit) != 0) return kLongText;
   const std::size_t skip = address % kBlock;

@@ -34,15 +34,31 @@ inline std::size_t bytesToEncode(int count, int capacity) {
   return static_cast<std::size_t>(count < capacity / 2 ? count : capacity / 2);
 }
 
+#if defined(__GNUC__)
+#define BYTECONV_OUT_OF_LINE __attribute__((noinline))
+#else
+#define BYTECONV_OUT_OF_LINE
+#endif
+
+// The paths of longer inputs, kept out of line and reached by a jump, so that the short paths
+// save no registers for a call they do not make.
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int encodeLong(const unsigned char* bytes, std::size_t n, Unit* output) {
+  Kit::encode(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
+  std::size_t length = 0;
+  return Kit::scan(text, length);
+}
+
 template <class Kit, class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  if (n <= short_texts::kEncodeBytes) {
-    short_texts::encode(bytes, n, output);
-  } else {
-    Kit::encode(bytes, n, output);
-  }
+  if (n > short_texts::kEncodeBytes) return encodeLong<Kit>(bytes, n, output);
+  short_texts::encode(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
@@ -54,29 +70,20 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, in
   return static_cast<int>(2 * n);
 }
 
-// True when `text` is a hex string, and then its length.
 template <class Kit, class Unit>
-bool scanned(const Unit* text, std::size_t& length) {
+bool isHexText(const Unit* text) {
+  if (text == nullptr) return false;
   if constexpr (Kit::kShortTexts) {
-    length = short_texts::textLength(text);
+    const std::size_t length = short_texts::textLength(text);
     if (length <= short_texts::kTextUnits)
       return length % 2 == 0 && short_texts::allDigits(text, length);
   }
-  return Kit::scan(text, length);
+  return isLongHexText<Kit>(text);
 }
 
+// Decodes the text of `length` units that has been found a hex string.
 template <class Kit, class Unit>
-bool isHexText(const Unit* text) {
-  std::size_t length = 0;
-  return text != nullptr && scanned<Kit>(text, length);
-}
-
-template <class Kit, class Unit>
-int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
-  // The whole text is validated before the first byte is written, so a refused text leaves the
-  // array untouched.
-  std::size_t length = 0;
-  if (text == nullptr || !scanned<Kit>(text, length)) return kRefused;
+int decodeChecked(const Unit* text, std::size_t length, unsigned char* bytes, int capacity) {
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t whole = length / 2, limit = static_cast<std::size_t>(capacity);
   const std::size_t pairs = whole < limit ? whole : limit;
@@ -86,6 +93,27 @@ int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
     Kit::decode(text, pairs, bytes);
   }
   return static_cast<int>(pairs);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int longHexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
+  std::size_t length = 0;
+  if (!Kit::scan(text, length)) return kRefused;
+  return decodeChecked<Kit>(text, length, bytes, capacity);
+}
+
+// The whole text is validated before the first byte is written, so a refused text leaves the
+// array untouched.
+template <class Kit, class Unit>
+int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
+  if (text == nullptr) return kRefused;
+  if constexpr (Kit::kShortTexts) {
+    const std::size_t length = short_texts::textLength(text);
+    if (length <= short_texts::kTextUnits) {
+      if (length % 2 != 0 || !short_texts::allDigits(text, length)) return kRefused;
+      return decodeChecked<Kit>(text, length, bytes, capacity);
+    }
+  }
+  return longHexTextToBytes<Kit>(text, bytes, capacity);
 }
 
 }  // namespace members
