@@ -31,22 +31,22 @@ using DecodeWide = int(const Wide*, unsigned char*, int) noexcept;
 
 // Defines the resolver RESOLVER, returning a TYPE*, choosing among the variants' MEMBER, and
 // declares SYMBOL an exported indirect function resolved by it.
-#define BYTECONV_RESOLVED(SYMBOL, RESOLVER, TYPE, MEMBER, FOR_SCAN) \
-  extern "C" {                                                      \
-  BYTECONV_BEFORE_CONSTRUCTORS static TYPE* RESOLVER() {            \
-    switch (chosenVariant(FOR_SCAN)) {                              \
-      case Variant::avx2:                                           \
-        return variants::avx2::MEMBER;                              \
-      case Variant::sse41:                                          \
-        return variants::sse41::MEMBER;                             \
-      case Variant::checked:                                        \
-        return variants::checked::MEMBER;                           \
-      case Variant::baseline:                                       \
-        break;                                                      \
-    }                                                               \
-    return variants::baseline::MEMBER;                              \
-  }                                                                 \
-  }                                                                 \
+#define BYTECONV_RESOLVED(SYMBOL, RESOLVER, TYPE, MEMBER, FOR_SCAN)                     \
+  extern "C" {                                                                          \
+  BYTECONV_BEFORE_CONSTRUCTORS __attribute__((visibility("hidden"))) TYPE* RESOLVER() { \
+    switch (chosenVariant(FOR_SCAN)) {                                                  \
+      case Variant::avx2:                                                               \
+        return variants::avx2::MEMBER;                                                  \
+      case Variant::sse41:                                                              \
+        return variants::sse41::MEMBER;                                                 \
+      case Variant::checked:                                                            \
+        return variants::checked::MEMBER;                                               \
+      case Variant::baseline:                                                           \
+        break;                                                                          \
+    }                                                                                   \
+    return variants::baseline::MEMBER;                                                  \
+  }                                                                                     \
+  }                                                                                     \
   TYPE SYMBOL##_entry __asm__(#SYMBOL) __attribute__((ifunc(#RESOLVER), visibility("default")));
 
 // CUtilHexStr
