@@ -81,7 +81,7 @@ inline __m128i load8(const unsigned char* bytes) {
 // bytes on, the first and the last part of the array are converted as overlapping pieces, which
 // write the same units where they meet.
 template <class Unit>
-void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
   __m128i first, second;
   if (count >= 16) {
     for (std::size_t at = 0; at + 16 < count; at += 16) {
@@ -210,8 +210,8 @@ inline bool allZero(__m128i lanes) {
 // True when the `length` units of `text` (an even number up to kTextUnits) are all digits. Reads
 // only those units, as overlapping pieces from both ends.
 template <class Unit>
-bool allDigits(const Unit* text, std::size_t length) {
-  if (length >= 32) {
+BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length) {
+  if (length > 32) {
     const __m128i any =
         _mm_or_si128(_mm_or_si128(notDigitLanes(chars16(text)), notDigitLanes(chars16(text + 16))),
                      _mm_or_si128(notDigitLanes(chars16(text + length - 32)),
@@ -255,7 +255,7 @@ inline void store4(unsigned char* out, __m128i bytes) {
 // pieces from both ends, each read before any is stored: the output may be the text's own memory,
 // or start before it.
 template <class Unit>
-void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
   if (pairs >= 16) {
     const std::size_t last = 2 * pairs - 32;
     const __m128i head = bytesOf(chars16(digits), chars16(digits + 16));
