@@ -236,6 +236,33 @@ TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {
   checkPageEnd<Wide>(members());
 }
 
+// Decoding into the text's own memory, or into memory that starts a few bytes before it, gives
+// the bytes that decoding into a separate array gives.
+template <class Unit>
+void checkDecodeInPlace(const Members& members) {
+  constexpr std::size_t kLead = 8;
+  std::mt19937 rng(43);
+  for (std::size_t pairs = 0; pairs <= 80; ++pairs) {
+    const std::vector<Unit> text = randomHexUnits<Unit>(rng, 2 * pairs);
+    std::vector<unsigned char> expected(pairs);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), pairs, expected.data());
+    for (std::size_t before : {std::size_t{0}, std::size_t{1}, kLead}) {
+      std::vector<unsigned char> memory(kLead + text.size() * sizeof(Unit));
+      auto* digits = reinterpret_cast<Unit*>(memory.data() + kLead);
+      std::memcpy(digits, text.data(), text.size() * sizeof(Unit));
+      unsigned char* out = memory.data() + kLead - before;
+      ASSERT_EQ(members.decodeOf(digits, out, static_cast<int>(pairs)), static_cast<int>(pairs));
+      ASSERT_EQ(std::vector<unsigned char>(out, out + pairs), expected)
+          << pairs << " pairs, output " << before << " bytes before the text";
+    }
+  }
+}
+
+TEST_P(VariantTest, DecodesInPlace) {
+  checkDecodeInPlace<char>(members());
+  checkDecodeInPlace<Wide>(members());
+}
+
 TEST_P(VariantTest, RefusesMissingArguments) {
   const Members& m = members();
   unsigned char bytes[2] = {0xA5, 0xA5};

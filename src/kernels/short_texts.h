@@ -24,9 +24,14 @@ namespace {
 
 namespace short_texts {
 
-// The longest array the short encode takes, and the longest text the short scan takes, in units.
+// The longest array the short encode takes, and the longest text the short scan takes, in units:
+// four windows of 32 units with AVX2 (window32() below), two without.
 constexpr std::size_t kEncodeBytes = 64;
+#if defined(__AVX2__)
+constexpr std::size_t kTextUnits = 128;
+#else
 constexpr std::size_t kTextUnits = 64;
+#endif
 // What textLength() returns for a text it leaves to the block loops.
 constexpr std::size_t kLongText = ~std::size_t{0};
 
@@ -207,15 +212,69 @@ inline bool allZero(__m128i lanes) {
 #endif
 }
 
+// 32 units as characters, in one 256-bit vector with AVX2, else in two 128-bit ones; what is
+// not a digit in them; the 16 bytes of their pairs.
+#if defined(__AVX2__)
+using Window = __m256i;
+inline Window window32(const char* text) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+}
+inline Window window32(const Wide* text) {
+  const __m256i limit = _mm256_set1_epi16(0xFF);
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 16));
+  const __m256i packed =
+      _mm256_packus_epi16(_mm256_min_epu16(low, limit), _mm256_min_epu16(high, limit));
+  return _mm256_permute4x64_epi64(packed, 0xD8);  // packing works per 128-bit lane
+}
+inline Window notDigitLanes(Window chars) {
+  const __m256i decimal = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+  const __m256i lowered = _mm256_or_si256(chars, _mm256_set1_epi8(0x20));
+  const __m256i letter = _mm256_sub_epi8(lowered, _mm256_set1_epi8('a'));
+  return _mm256_min_epu8(_mm256_subs_epu8(decimal, _mm256_set1_epi8(9)),
+                         _mm256_subs_epu8(letter, _mm256_set1_epi8(5)));
+}
+inline Window either(Window a, Window b) {
+  return _mm256_or_si256(a, b);
+}
+inline bool allZero(Window lanes) {
+  return _mm256_testz_si256(lanes, lanes) != 0;
+}
+inline __m128i bytesOf(Window digits) {
+  const __m256i masked = _mm256_and_si256(digits, _mm256_set1_epi8(0x4F));
+  const __m256i nibbles = _mm256_min_epu8(masked, _mm256_sub_epi8(masked, _mm256_set1_epi8(55)));
+  const __m256i pairs = _mm256_maddubs_epi16(nibbles, _mm256_set1_epi16(0x0110));
+  const __m256i packed = _mm256_packus_epi16(pairs, pairs);  // per lane: its 8 bytes, twice
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
+}
+#else
+struct Window {
+  __m128i first, second;
+};
+template <class Unit>
+Window window32(const Unit* text) {
+  return {chars16(text), chars16(text + 16)};
+}
+inline Window notDigitLanes(Window chars) {
+  return {notDigitLanes(chars.first), notDigitLanes(chars.second)};
+}
+inline Window either(Window a, Window b) {
+  return {_mm_or_si128(a.first, b.first), _mm_or_si128(a.second, b.second)};
+}
+inline bool allZero(Window lanes) {
+  return allZero(_mm_or_si128(lanes.first, lanes.second));
+}
+inline __m128i bytesOf(Window digits);
+#endif
+
 // True when the `length` units of `text` (an even number up to kTextUnits) are all digits. Reads
 // only those units, as overlapping pieces from both ends.
 template <class Unit>
 BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length) {
-  if (length > 32) {
-    const __m128i any =
-        _mm_or_si128(_mm_or_si128(notDigitLanes(chars16(text)), notDigitLanes(chars16(text + 16))),
-                     _mm_or_si128(notDigitLanes(chars16(text + length - 32)),
-                                  notDigitLanes(chars16(text + length - 16))));
+  if (length >= 32) {
+    Window any = notDigitLanes(window32(text + length - 32));
+    for (std::size_t at = 0; at + 32 < length; at += 32)
+      any = either(any, notDigitLanes(window32(text + at)));
     return allZero(any);
   }
   if (length >= 16) {
@@ -246,22 +305,28 @@ inline __m128i pairsOf(__m128i digits) {
 inline __m128i bytesOf(__m128i first, __m128i second) {
   return _mm_packus_epi16(pairsOf(first), pairsOf(second));
 }
+#if !defined(__AVX2__)
+inline __m128i bytesOf(Window digits) {
+  return bytesOf(digits.first, digits.second);
+}
+#endif
 inline void store4(unsigned char* out, __m128i bytes) {
   const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
   std::memcpy(out, &word, sizeof word);
 }
 
 // Decodes `pairs` pairs (up to kTextUnits / 2) of validated digits into `out`, as overlapping
-// pieces from both ends, each read before any is stored: the output may be the text's own memory,
-// or start before it.
+// pieces: the output may be the text's own memory, or start before it.
 template <class Unit>
 BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
   if (pairs >= 16) {
-    const std::size_t last = 2 * pairs - 32;
-    const __m128i head = bytesOf(chars16(digits), chars16(digits + 16));
-    const __m128i tail = bytesOf(chars16(digits + last), chars16(digits + last + 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + pairs - 16), tail);
+    // Each window's bytes land no further than the digits it has read; the last one, which may
+    // overlap the window before it, is read before anything is stored.
+    const std::size_t last = pairs - 16;
+    const __m128i lastBytes = bytesOf(window32(digits + 2 * last));
+    for (std::size_t at = 0; at < last; at += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytesOf(window32(digits + 2 * at)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), lastBytes);
   } else if (pairs >= 8) {
     const __m128i both = bytesOf(chars16(digits), chars16(digits + 2 * pairs - 16));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), both);
