@@ -139,28 +139,40 @@ inline __m128i chars8(const Wide* text) {
   return _mm_packus_epi16(units, units);
 }
 
-// Bit i set when byte i of the aligned block of kBlockBytes is part of a zero unit.
+// Bit i set when byte i of the aligned block of kBlockBytes<Unit> is part of a zero unit: one
+// vector of narrow units, two of wide ones, so that a block holds as many units of either width.
 #if defined(__AVX2__)
-constexpr std::size_t kBlockBytes = 32;
-BYTECONV_LOAD_HELPER unsigned zeroBits(const char* block) {
+template <class Unit>
+constexpr std::size_t kBlockBytes = 32 * sizeof(Unit);
+BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const char* block) {
   const __m256i chars = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-  return static_cast<unsigned>(
+  return static_cast<std::uint32_t>(
       _mm256_movemask_epi8(_mm256_cmpeq_epi8(chars, _mm256_setzero_si256())));
 }
-BYTECONV_LOAD_HELPER unsigned zeroBits(const Wide* block) {
-  const __m256i units = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-  return static_cast<unsigned>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi16(units, _mm256_setzero_si256())));
+BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const Wide* block) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 16));
+  const auto lowBits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(low, zero)));
+  const auto highBits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(high, zero)));
+  return lowBits | std::uint64_t{highBits} << 32;
 }
 #else
-constexpr std::size_t kBlockBytes = 16;
-BYTECONV_LOAD_HELPER unsigned zeroBits(const char* block) {
+template <class Unit>
+constexpr std::size_t kBlockBytes = 16 * sizeof(Unit);
+BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const char* block) {
   const __m128i chars = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_setzero_si128())));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_setzero_si128())));
 }
-BYTECONV_LOAD_HELPER unsigned zeroBits(const Wide* block) {
-  const __m128i units = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128())));
+BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const Wide* block) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 8));
+  const auto lowBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(low, zero)));
+  const auto highBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)));
+  return lowBits | highBits << 16;
 }
 #endif
 
@@ -171,12 +183,12 @@ BYTECONV_LOAD_HELPER unsigned zeroBits(const Wide* block) {
 // text's object; the variant chosen under valgrind's access-checking tools never calls this.
 template <class Unit>
 BYTECONV_READS_WHOLE_BLOCKS std::size_t textLength(const Unit* text) {
-  constexpr std::size_t kBlock = kBlockBytes;
+  constexpr std::size_t kBlock = kBlockBytes<Unit>;
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   if (address % sizeof(Unit) != 0) return kLongText;
   const std::size_t skip = address % kBlock;
   auto block = reinterpret_cast<const Unit*>(address - skip);
-  unsigned zeros = zeroBits(block) >> skip;
+  std::uint64_t zeros = zeroBits(block) >> skip;
   std::size_t before = 0;  // bytes of the text in the blocks before this one
   for (std::size_t seen = kBlock - skip; zeros == 0; seen += kBlock) {
     if (seen > kTextUnits * sizeof(Unit)) return kLongText;
@@ -184,7 +196,7 @@ BYTECONV_READS_WHOLE_BLOCKS std::size_t textLength(const Unit* text) {
     zeros = zeroBits(block);
     before = seen;
   }
-  return (before + static_cast<unsigned>(__builtin_ctz(zeros))) / sizeof(Unit);
+  return (before + static_cast<unsigned>(__builtin_ctzll(zeros))) / sizeof(Unit);
 }
 
 // The unit's code, as scalar.h's codeOf() gives it; written here so that no copy of that inline
