@@ -18,8 +18,13 @@ struct BaselineKit {
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     sse2::encode(bytes, count, out);
   }
+  static constexpr std::size_t kSpacedBytes = ~std::size_t{0};
   template <class Unit>
-  static void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
+  static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
+    sse2::encodeSpaced(bytes, count, out);
+  }
+  template <class Unit>
+  static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
     sse2::encodeSpaced(bytes, count, out);
   }
   template <class Unit>
@@ -41,9 +46,13 @@ struct CheckedKit : BaselineKit {
 // those would hand them on to a narrower table, a second call.
 template <const Kernels* (*kTable)()>
 struct SpacedKit {
+  static constexpr std::size_t kSpacedBytes = sse2::kSpacedBytes;
   template <class Unit>
-  static void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
-    if (count <= sse2::kSpacedBytes) return sse2::encodeSpaced(bytes, count, out);
+  static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
+    sse2::encodeSpaced(bytes, count, out);
+  }
+  template <class Unit>
+  static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeSpacedOf(*kTable(), out)(bytes, count, out);
   }
 };

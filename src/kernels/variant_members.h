@@ -4,7 +4,8 @@
 // instruction set, and instantiates the members with its kit:
 //   kShortTexts:                 whether texts of up to 64 units take the one-pass short path
 //   encode(bytes, count, out):   for arrays longer than short_texts::kEncodeBytes
-//   encodeSpaced(bytes, count, out), for every count
+//   kSpacedBytes, spacedShort(bytes, count, out): spaced arrays up to kSpacedBytes bytes, inlined
+//   spacedLong(bytes, count, out), for longer ones
 //   scan(text, length), decode(digits, pairs, out): the block loops, for longer texts
 // The argument checks are those of hex_text.h, which the members use where symbols are not
 // resolved at load time; everything here has internal linkage.
@@ -48,6 +49,11 @@ BYTECONV_OUT_OF_LINE int encodeLong(const unsigned char* bytes, std::size_t n, U
   return static_cast<int>(2 * n);
 }
 template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int encodeSpacedLong(const unsigned char* bytes, std::size_t n, Unit* output) {
+  Kit::spacedLong(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+template <class Kit, class Unit>
 BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
   std::size_t length = 0;
   return Kit::scan(text, length);
@@ -66,7 +72,8 @@ template <class Kit, class Unit>
 int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
   if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  Kit::encodeSpaced(bytes, n, output);
+  if (n > Kit::kSpacedBytes) return encodeSpacedLong<Kit>(bytes, n, output);
+  Kit::spacedShort(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
