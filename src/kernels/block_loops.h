@@ -36,9 +36,10 @@ namespace byteconv::kernels {
 // blocks write the same units, so no scalar remainder is needed.
 template <std::size_t kBlock, class Visit>
 void forEachBlock(std::size_t count, Visit visit) {
-  for (std::size_t done = 0; done < count; done += kBlock) {
-    visit(count - done < kBlock ? count - kBlock : done);
-  }
+  std::size_t done = 0;
+  for (; done + kBlock <= count; done += kBlock)
+    visit(done);
+  if (done != count) visit(count - kBlock);
 }
 
 // Inputs shorter than one block go to the narrower table.
