@@ -107,22 +107,11 @@ inline void digitsOfLanes(__m256i bytes, __m256i& low, __m256i& high) {
   low = _mm256_permute2x128_si256(first, second, 0x20);
   high = _mm256_permute2x128_si256(first, second, 0x31);
 }
-inline __m128i load16(const unsigned char* bytes) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-// The digits of 17 to 64 bytes and a terminator, as pieces of 16 bytes from both ends, two to a
-// vector.
+// The digits of 33 to 64 bytes and a terminator: those of the first and of the last 32. Below,
+// the lane crossings that 256-bit pieces need cost more than a second 128-bit piece.
 template <class Unit>
 void encodeBy256(const unsigned char* bytes, std::size_t count, Unit* out) {
-  __m256i low, high;
-  out[2 * count] = 0;
-  if (count <= 32) {
-    digitsOfLanes(_mm256_set_m128i(load16(bytes + count - 16), load16(bytes)), low, high);
-    store32(out, low);
-    store32(out + 2 * count - 32, high);
-    return;
-  }
-  __m256i lastLow, lastHigh;
+  __m256i low, high, lastLow, lastHigh;
   digitsOfLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)), low, high);
   digitsOfLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32)), lastLow,
                 lastHigh);
@@ -130,6 +119,7 @@ void encodeBy256(const unsigned char* bytes, std::size_t count, Unit* out) {
   store32(out + 32, high);
   store32(out + 2 * count - 64, lastLow);
   store32(out + 2 * count - 32, lastHigh);
+  out[2 * count] = 0;
 }
 #endif
 
@@ -140,7 +130,7 @@ template <class Unit>
 BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
   __m128i first, second;
 #if defined(__AVX2__)
-  if (count > 16) return encodeBy256(bytes, count, out);
+  if (count > 32) return encodeBy256(bytes, count, out);
 #endif
   if (count >= 16) {
     for (std::size_t at = 0; at + 16 < count; at += 16) {
