@@ -17,6 +17,7 @@
 
 #include "guard_page.h"
 #include "guarded_buffer.h"
+#include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
 
 namespace {
@@ -80,7 +81,15 @@ class VariantTest : public ::testing::TestWithParam<Members> {
     if (!cpuRuns(GetParam().variant)) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
   }
   const Members& members() const { return GetParam(); }
+  // The vector variants' scans read whole aligned blocks, which valgrind's access-checking tools
+  // report or see race; under those the resolvers pick the checked variant alone.
+  bool scansWholeBlocksUnderChecker() const {
+    return byteconv::kernels::runningUnderAccessChecker() && GetParam().variant != Variant::checked;
+  }
 };
+
+#define BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER() \
+  if (scansWholeBlocksUnderChecker()) GTEST_SKIP() << "never chosen under this tool"
 
 INSTANTIATE_TEST_SUITE_P(Variants, VariantTest, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -222,16 +231,19 @@ void checkPageEnd(const Members& members) {
 }
 
 TEST_P(VariantTest, TextsMatchScalarAtEveryOffset) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
   checkEveryOffset<char>(members());
   checkEveryOffset<Wide>(members());
 }
 
 TEST_P(VariantTest, TextsMatchScalarWithABadUnitAnywhere) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
   checkBadUnitAnywhere<char>(members());
   checkBadUnitAnywhere<Wide>(members());
 }
 
 TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
   checkPageEnd<char>(members());
   checkPageEnd<Wide>(members());
 }
@@ -259,6 +271,7 @@ void checkDecodeInPlace(const Members& members) {
 }
 
 TEST_P(VariantTest, DecodesInPlace) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
   checkDecodeInPlace<char>(members());
   checkDecodeInPlace<Wide>(members());
 }
