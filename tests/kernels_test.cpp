@@ -46,7 +46,8 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
   const Kernels* kernel_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse2", "sse4.1", "avx2"),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest,
+                         ::testing::Values("scalar", "sse2", "sse4.1", "avx2", "neon"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
