@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "kernels/checking_tools.h"
@@ -64,12 +65,20 @@ const Members kVariants[] = {
     BYTECONV_MEMBERS(checked, "checked"),
 };
 
+// The newest variant the CPU runs, as the test finds its features with cpuid.
+Variant newestVariant() {
+  const cpu::Features found = cpu::features();
+  if (found.avx2 && found.sse41 && found.ssse3) return Variant::avx2;
+  if (found.sse41 && found.ssse3) return Variant::sse41;
+  return Variant::baseline;
+}
+
 bool cpuRuns(Variant variant) {
   switch (variant) {
     case Variant::avx2:
-      return byteconv::kernels::cpuHasAvx2();
+      return newestVariant() == Variant::avx2;
     case Variant::sse41:
-      return byteconv::kernels::cpuHasSse41();
+      return newestVariant() != Variant::baseline;
     default:
       return true;
   }
@@ -291,13 +300,12 @@ TEST_P(VariantTest, RefusesMissingArguments) {
   EXPECT_EQ(text[0], 'x');
 }
 
-// The variant the resolvers pick: the newest one the CPU runs, and under valgrind's tools that
-// check each access (whose preloaded library names the tool) the checked one, for the members
-// that scan; valgrind's counting tools see the variant a native run gets.
+// The variant the resolvers pick: the newest one the CPU runs (by cpuid, never the library's own
+// query), and under valgrind's tools that check each access (whose preloaded library names the
+// tool) the checked one, for the members that scan; valgrind's counting tools see the variant a
+// native run gets.
 TEST(VariantChoiceTest, NewestTheCpuRunsAndCheckedUnderAccessCheckers) {
-  const Variant newest = byteconv::kernels::cpuHasAvx2()    ? Variant::avx2
-                         : byteconv::kernels::cpuHasSse41() ? Variant::sse41
-                                                            : Variant::baseline;
+  const Variant newest = newestVariant();
   const char* preload = std::getenv("LD_PRELOAD");
   bool checker = false;
   for (const char* tool : {"vgpreload_memcheck", "vgpreload_helgrind", "vgpreload_drd"})

@@ -12,20 +12,22 @@ namespace byteconv::kernels {
 
 namespace {
 
+// Longer inputs take the scalar code, as they do where the members choose on every call: the
+// SSE2 block loops serve short inputs only (kernels/sse2.h).
 struct BaselineKit {
   static constexpr bool kShortTexts = true;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    sse2::encode(bytes, count, out);
+    encodeOf(scalarKernels(), out)(bytes, count, out);
   }
-  static constexpr std::size_t kSpacedBytes = ~std::size_t{0};
+  static constexpr std::size_t kSpacedBytes = sse2::kSpacedBytes;
   template <class Unit>
   static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
     sse2::encodeSpaced(bytes, count, out);
   }
   template <class Unit>
   static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
-    sse2::encodeSpaced(bytes, count, out);
+    encodeSpacedOf(scalarKernels(), out)(bytes, count, out);
   }
   template <class Unit>
   static bool scan(const Unit* text, std::size_t& length) {
@@ -33,7 +35,7 @@ struct BaselineKit {
   }
   template <class Unit>
   static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    sse2::decode(digits, pairs, out);
+    decodeOf(scalarKernels(), digits)(digits, pairs, out);
   }
 };
 
