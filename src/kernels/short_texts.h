@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "kernels/block_loops.h"
 #include "kernels/kernels.h"
@@ -243,13 +244,14 @@ BYTECONV_READS_WHOLE_BLOCKS std::size_t textLength(const Unit* text) {
   return (before + static_cast<unsigned>(__builtin_ctzll(zeros))) / sizeof(Unit);
 }
 
-// The unit's code, as scalar.h's codeOf() gives it; written here so that no copy of that inline
-// template built for this instruction set is left for the linker to pick.
-inline unsigned unitCode(char unit) {
-  return static_cast<unsigned char>(unit);
-}
-inline unsigned unitCode(Wide unit) {
-  return unit;
+// The code of the unit `at` units into `text`, as scalar.h's codeOf(unitAt()) gives it: read as
+// bytes, since a wide text may sit at an odd address. Written here so that no copy of those inline
+// templates built for this instruction set is left for the linker to pick.
+template <class Unit>
+unsigned unitCode(const Unit* text, std::size_t at) {
+  Unit unit;
+  std::memcpy(&unit, text + at, sizeof unit);
+  return static_cast<std::make_unsigned_t<Unit>>(unit);
 }
 
 // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
@@ -341,7 +343,7 @@ BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length) {
     return allZero(notDigitLanes(_mm_unpacklo_epi64(chars8(text), chars8(text + length - 8))));
   }
   for (std::size_t i = 0; i < length; ++i) {
-    const unsigned code = unitCode(text[i]);
+    const unsigned code = unitCode(text, i);
     if (code >= kNibbleOfCode.size() || kNibbleOfCode[code] == kNotHexDigit) return false;
   }
   return true;
@@ -394,8 +396,8 @@ BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs, unsigned
     store4(out + pairs - 4, _mm_srli_si128(both, 4));
   } else {
     for (std::size_t i = 0; i < pairs; ++i) {
-      const unsigned high = kNibbleOfCode[unitCode(digits[2 * i])];
-      const unsigned low = kNibbleOfCode[unitCode(digits[2 * i + 1])];
+      const unsigned high = kNibbleOfCode[unitCode(digits, 2 * i)];
+      const unsigned low = kNibbleOfCode[unitCode(digits, 2 * i + 1)];
       out[i] = static_cast<unsigned char>(high << 4 | low);
     }
   }
