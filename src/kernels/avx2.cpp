@@ -185,7 +185,8 @@ struct Avx2 {
     const __m256i high = lanes(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
-    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(chars, nibble)),
+    // A character from 0x80 on looks up 0 by its low nibble as the shuffle zeroes such lanes.
+    return _mm256_and_si256(_mm256_shuffle_epi8(low, chars),
                             _mm256_shuffle_epi8(high, highNibbles));
   }
   static __m256i noDigits() { return _mm256_setzero_si256(); }

@@ -155,7 +155,8 @@ struct Sse41 : Vector128 {
     const __m128i low = _mm_setr_epi8(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
     const __m128i high = _mm_setr_epi8(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    return _mm_and_si128(_mm_shuffle_epi8(low, _mm_and_si128(chars, nibble)),
+    // A character from 0x80 on looks up 0 by its low nibble as the shuffle zeroes such lanes.
+    return _mm_and_si128(_mm_shuffle_epi8(low, chars),
                          _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chars, 4), nibble)));
   }
   static __m128i noDigits() { return _mm_setzero_si128(); }
