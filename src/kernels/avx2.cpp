@@ -204,9 +204,12 @@ struct Avx2 {
     return true;
   }
   // Spaced pairs, "AB CD ... ", 96 units at a time while the text keeps that layout: each lane
-  // takes 48 of them as the 128-bit decoder does (text_loops.h). Returns the units taken, three
-  // for each byte written; each 96 are read before their bytes are written.
-  static std::size_t spacedGroups(const Wide*, std::size_t, unsigned char*) { return 0; }
+  // takes 48 of them as the 128-bit decoder does (text_loops.h), which takes the rest. Returns
+  // the units taken, three for each byte written; each 96 are read before their bytes are
+  // written.
+  static std::size_t spacedGroups(const Wide* text, std::size_t length, unsigned char* out) {
+    return spacedGroups128(text, length, out);
+  }
   static std::size_t spacedGroups(const char* text, std::size_t length, unsigned char* out) {
     std::size_t at = 0;
     for (; at + 96 <= length; at += 96) {
@@ -222,7 +225,7 @@ struct Avx2 {
                                            _mm256_shuffle_epi8(third, shuffleRow(3)));
       storeBytes(out + at / 3, _mm256_packus_epi16(pairsOf(low), pairsOf(high)));
     }
-    return at;
+    return at + spacedGroups128(text + at, length - at, out + at / 3);
   }
   // Runs of digits in lines (text_loops.h): the digit lanes of 64 scanned units, and the
   // `bytes` bytes, 8 to 32, of the digits that start a text, written after all are read.

@@ -173,12 +173,11 @@ struct Sse41 : Vector128 {
     counts = _mm_sub_epi8(counts, _mm_cmpgt_epi8(high, bound));
     return true;
   }
-  // Runs of spaced pairs are all the shared 128-bit decoder's (text_loops.h).
+  // Spaced pairs and runs of digits in lines, by the shared 128-bit decoder's means.
   template <class Unit>
-  static std::size_t spacedGroups(const Unit*, std::size_t, unsigned char*) {
-    return 0;
+  static std::size_t spacedGroups(const Unit* text, std::size_t length, unsigned char* out) {
+    return spacedGroups128(text, length, out);
   }
-  // Runs of digits in lines, by the shared 128-bit decoder's means.
   template <class Unit>
   static std::uint64_t runDigits(const Unit* text) {
     return runDigits128(text);

@@ -221,6 +221,28 @@ constexpr std::uint8_t kSpacedShuffles[4][16] = {
     {8, 9, 11, 12, 14, 15, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},
     {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 1, 2, 4, 5, 7, 8, 10, 11, 13, 14}};
 
+// "AB CD ... " straight into bytes, 48 units at a time while the text keeps that layout: the
+// units taken, three for each byte written; each 48 are read before their bytes are written.
+template <class Unit>
+std::size_t spacedGroups128(const Unit* text, std::size_t length, unsigned char* out) {
+  std::size_t at = 0;
+  for (; at + 48 <= length; at += 48) {
+    const __m128i first = load16(text + at), second = load16(text + at + 16),
+                  third = load16(text + at + 32);
+    const unsigned broken = (digitLanes(first) ^ kSpacedPairs[0]) |
+                            (digitLanes(second) ^ kSpacedPairs[1]) |
+                            (digitLanes(third) ^ kSpacedPairs[2]);
+    if (broken != 0) break;
+    const __m128i low = _mm_or_si128(_mm_shuffle_epi8(first, tableRow(kSpacedShuffles[0])),
+                                     _mm_shuffle_epi8(second, tableRow(kSpacedShuffles[1])));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(second, tableRow(kSpacedShuffles[2])),
+                                      _mm_shuffle_epi8(third, tableRow(kSpacedShuffles[3])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at / 3),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+  }
+  return at;
+}
+
 class SpacedDecoder {
  public:
   explicit SpacedDecoder(unsigned char* out) : out_(out) {}
@@ -236,19 +258,7 @@ class SpacedDecoder {
 
   bool empty() const { return count_ == 0; }
 
-  // 48 characters of 16 pairs with one white-space unit after each, "AB CD ... ", straight into
-  // 16 bytes: the text's own layout, so no digit is gathered.
-  void addSpacedPairs(__m128i first, __m128i second, __m128i third) {
-    const __m128i low = _mm_or_si128(_mm_shuffle_epi8(first, tableRow(kSpacedShuffles[0])),
-                                     _mm_shuffle_epi8(second, tableRow(kSpacedShuffles[1])));
-    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(second, tableRow(kSpacedShuffles[2])),
-                                      _mm_shuffle_epi8(third, tableRow(kSpacedShuffles[3])));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
-                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
-    out_ += 16;
-  }
-
-  // Bytes a wider instruction set wrote straight from the text, nothing being gathered.
+  // Bytes written straight from the text by spacedGroups(), nothing being gathered.
   void wrote(std::size_t bytes) { out_ += bytes; }
   unsigned char* output() const { return out_; }
 
@@ -359,8 +369,8 @@ class SpacedDecoder {
 // Reads each 16 units before the bytes of their digits are written, and writes no byte before
 // both its digits are read: the output may be the text's own memory or start before it. With
 // nothing gathered, the text's own layouts go straight to bytes: runs of pairs with one
-// white-space unit after each (the instruction set's spacedGroups() takes what it can of them
-// first), and runs of 16 digits or more, as in lines.
+// white-space unit after each (the instruction set's spacedGroups()), and runs of 16 digits or
+// more, as in lines.
 template <class Isa, class Unit>
 void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
   SpacedDecoder decoder(out);
@@ -371,15 +381,6 @@ void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out
       const std::size_t taken = Isa::spacedGroups(text + at, length - at, decoder.output());
       decoder.wrote(taken / 3);
       at += taken;
-      if (at + 48 > length) continue;
-      const __m128i first = load16(text + at), second = load16(text + at + 16),
-                    third = load16(text + at + 32);
-      if (digitLanes(first) == kSpacedPairs[0] && digitLanes(second) == kSpacedPairs[1] &&
-          digitLanes(third) == kSpacedPairs[2]) {
-        decoder.addSpacedPairs(first, second, third);
-        at += 48;
-        continue;
-      }
       if (taken != 0) continue;
     }
     if (decoder.empty() && at + 64 <= length) {
