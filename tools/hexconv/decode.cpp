@@ -53,8 +53,12 @@ std::size_t positionOfLastNonSpace(const char* text, std::size_t size) {
 // Decodes blocks of text; a digit without its partner at the end of a block waits for the next.
 class Decoder {
  public:
-  explicit Decoder(Output& output)
-      : output_(output), text_(kBlock + 2 * kSlot), digits_(kBlock + 2), bytes_(kBlock / 2 + 1) {}
+  Decoder(Output& output, const char* inputName)
+      : output_(output),
+        inputName_(inputName),
+        text_(kBlock + 2 * kSlot),
+        digits_(kBlock + 2),
+        bytes_(kBlock / 2 + 1) {}
 
   // Where the next block is to be read, kBlock bytes at most. The byte before it takes the
   // carried digit and the one after it a terminator, so that a block of one line is decoded
@@ -78,7 +82,7 @@ class Decoder {
   // At the end of the input: false, after reporting it, when a digit is left without a pair.
   bool finish() const {
     if (!carried_) return true;
-    reportUnpairedDigit(carryOffset_);
+    reportUnpairedDigit(inputName_, carryOffset_);
     return false;
   }
 
@@ -172,14 +176,16 @@ class Decoder {
     CUtilHexStr::toByteArray(digits, bytes_.bytes(), static_cast<int>(pairs));
     digits[2 * pairs] = first;
     output_.put(bytes_.data(), pairs);
+    output_.flush();
     // The carried digit was checked when it was taken, so the bad byte is in this block.
     const std::size_t inBlock = bad - (carried_ ? 1 : 0);
-    reportBadDigit(offset_ + positionOfNonSpace(block(), size, inBlock),
+    reportBadDigit(inputName_, offset_ + positionOfNonSpace(block(), size, inBlock),
                    static_cast<unsigned char>(digits[bad]));
     return false;
   }
 
   Output& output_;
+  const char* inputName_;
   Buffer text_;
   Buffer digits_;
   Buffer bytes_;
@@ -192,7 +198,7 @@ class Decoder {
 }  // namespace
 
 int decode(Input& input, Output& output) {
-  Decoder decoder(output);
+  Decoder decoder(output, input.path());
   long got = 0;
   bool going = true;
   while (going && (got = input.read(decoder.block(), kBlock)) > 0) {
@@ -203,12 +209,11 @@ int decode(Input& input, Output& output) {
     reportSystemError("read", input.path(), "standard input", input.error());
     return kFailure;
   }
-  const bool complete = going && decoder.finish();
   if (!output.flush()) {
     reportSystemError("write", nullptr, "standard output", output.error());
     return kFailure;
   }
-  return complete ? kSuccess : kFailure;
+  return going && decoder.finish() ? kSuccess : kFailure;
 }
 
 }  // namespace hexconv

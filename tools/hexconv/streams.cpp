@@ -5,13 +5,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
+
+#include "messages.h"
 
 namespace hexconv {
 
@@ -58,6 +62,18 @@ void prepareStandardStreams() {
 #else
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+}
+
+void endOnClosedPipe() {
+#if !defined(_WIN32)
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr);
+  std::raise(SIGPIPE);
+#endif
+  std::_Exit(kFailure);
 }
 
 Buffer::Buffer(std::size_t size) : storage_(size + kPage) {
@@ -110,6 +126,7 @@ bool Output::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
     const long wrote = writeSome(data, size < kMaxTransfer ? size : kMaxTransfer);
     if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && errno == EPIPE) endOnClosedPipe();
     if (wrote <= 0) {
       error_ = wrote < 0 ? errno : EIO;
       return false;
