@@ -4,7 +4,10 @@
 #ifndef BYTECONV_TESTS_MODEL_H
 #define BYTECONV_TESTS_MODEL_H
 
+#include <byteconv.h>
+
 #include <bitset>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +66,33 @@ inline std::vector<unsigned char> bytesOf(const std::string& hex) {
     bytes.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
   }
   return bytes;
+}
+
+inline bool isWhiteSpace(unsigned code) {
+  return code != 0 && code < 0x80 && std::strchr(" \t\n\v\f\r", static_cast<int>(code));
+}
+
+// What the C interface's decode makes of a length-delimited text: its bytes, or the error and
+// the unit it names.
+struct Decoded {
+  std::ptrdiff_t result;
+  std::size_t stop;
+  std::vector<unsigned char> bytes;
+};
+
+inline Decoded decodeText(const std::vector<unsigned>& codes, bool skipSpace) {
+  std::string digits;
+  std::size_t lastDigit = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (isHexDigit(codes[i])) {
+      digits += static_cast<char>(codes[i]);
+      lastDigit = i;
+    } else if (!skipSpace || !isWhiteSpace(codes[i])) {
+      return {BYTECONV_ERR_DIGIT, i, {}};
+    }
+  }
+  if (digits.size() % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit, {}};
+  return {static_cast<std::ptrdiff_t>(digits.size() / 2), codes.size(), bytesOf(digits)};
 }
 
 }  // namespace model

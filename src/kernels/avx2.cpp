@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include "kernels/block_loops.h"
+#include "kernels/text_kernels.h"
 
 namespace byteconv::kernels {
 
@@ -187,6 +188,19 @@ constexpr Kernels kAvx2 = {
 
 const Kernels* avx2Kernels() noexcept {
   return &kAvx2;
+}
+
+namespace {
+
+constexpr TextKernels kAvx2Text = {
+    "avx2",  nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+const TextKernels* avx2TextKernels() noexcept {
+  return &kAvx2Text;
 }
 
 }  // namespace byteconv::kernels

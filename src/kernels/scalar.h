@@ -43,15 +43,20 @@ constexpr unsigned nibbleOf(Unit unit) {
   return code < kNibbleOfCode.size() ? kNibbleOfCode[code] : kNotHexDigit;
 }
 
-// The two uppercase digits of every byte, high nibble first: one lookup per byte.
-constexpr std::array<std::array<char, 2>, 256> makeHexPairTable() {
-  std::array<std::array<char, 2>, 256> table{};
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
+
+using HexPairTable = std::array<std::array<char, 2>, 256>;
+
+// The two digits of every byte, high nibble first: one lookup per byte.
+constexpr HexPairTable makeHexPairTable(const char (&digits)[17] = kUpperHexDigits) {
+  HexPairTable table{};
   for (unsigned value = 0; value < 256; ++value) {
-    table[value] = {kUpperHexDigits[value >> 4], kUpperHexDigits[value & 0x0F]};
+    table[value] = {digits[value >> 4], digits[value & 0x0F]};
   }
   return table;
 }
-inline constexpr std::array<std::array<char, 2>, 256> kHexPairOf = makeHexPairTable();
+inline constexpr HexPairTable kHexPairOf = makeHexPairTable();
+inline constexpr HexPairTable kLowerHexPairOf = makeHexPairTable(kLowerHexDigits);
 
 // Writes the two uppercase digits of `value`, high nibble first; no terminator.
 template <class Unit>
@@ -104,6 +109,82 @@ void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
     const unsigned high = nibbleOf(digits[2 * i]);
     const unsigned low = nibbleOf(digits[2 * i + 1]);
     out[i] = static_cast<unsigned char>(high << 4 | low);
+  }
+}
+
+// The length-delimited kernels of the C interface follow: they read and write exactly the units
+// their counts name, and no terminator.
+
+// Writes the 2 * count digits of `bytes`, lowercase when `lower` is set.
+template <class Unit>
+void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  const HexPairTable& pairs = lower ? kLowerHexPairOf : kHexPairOf;
+  for (std::size_t i = 0; i < count; ++i) {
+    out[2 * i] = static_cast<Unit>(pairs[bytes[i]][0]);
+    out[2 * i + 1] = static_cast<Unit>(pairs[bytes[i]][1]);
+  }
+}
+
+// Writes the pairs of `bytes`, at least one, with one space between them: 3 * count - 1 units.
+template <class Unit>
+void encodeSpacedDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    encodeDigits(bytes + i, 1, out + 3 * i, lower);
+    out[3 * i + 2] = static_cast<Unit>(' ');
+  }
+  encodeDigits(bytes + count - 1, 1, out + 3 * (count - 1), lower);
+}
+
+// The index of the first unit of text[0, length) that is no hex digit, or `length`.
+template <class Unit>
+std::size_t findNotDigit(const Unit* text, std::size_t length) {
+  std::size_t at = 0;
+  while (at < length && nibbleOf(text[at]) != kNotHexDigit)
+    ++at;
+  return at;
+}
+
+// ASCII white space: space, tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool isWhiteSpace(unsigned code) {
+  return code == ' ' || (code >= '\t' && code <= '\r');
+}
+
+struct SpacedScan {
+  std::size_t stop;    // the first unit that is neither a digit nor white space, or the length
+  std::size_t digits;  // the digits before `stop`
+};
+
+// Finds where a text whose white space is skipped stops being hex, and counts its digits.
+template <class Unit>
+SpacedScan scanSpaced(const Unit* text, std::size_t length) {
+  SpacedScan scan{0, 0};
+  for (; scan.stop < length; ++scan.stop) {
+    const Unit unit = text[scan.stop];
+    if (nibbleOf(unit) != kNotHexDigit) {
+      ++scan.digits;
+    } else if (!isWhiteSpace(codeOf(unit))) {
+      break;
+    }
+  }
+  return scan;
+}
+
+// Decodes text[0, length), which scanSpaced found to be digits and white space only with an even
+// number of digits, skipping the white space. Each byte is written after both its digits are
+// read, so `out` may be the text's own memory or start before it.
+template <class Unit>
+void decodeSpaced(const Unit* text, std::size_t length, unsigned char* out) {
+  std::size_t written = 0;
+  unsigned high = kNotHexDigit;
+  for (std::size_t at = 0; at < length; ++at) {
+    const unsigned nibble = nibbleOf(text[at]);
+    if (nibble == kNotHexDigit) continue;
+    if (high == kNotHexDigit) {
+      high = nibble;
+    } else {
+      out[written++] = static_cast<unsigned char>(high << 4 | nibble);
+      high = kNotHexDigit;
+    }
   }
 }
 

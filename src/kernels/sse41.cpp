@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include "kernels/block_loops.h"
+#include "kernels/text_kernels.h"
 #include "kernels/vector128.h"
 
 namespace byteconv::kernels {
@@ -141,6 +142,19 @@ constexpr Kernels kSse41 = {
 
 const Kernels* sse41Kernels() noexcept {
   return &kSse41;
+}
+
+namespace {
+
+constexpr TextKernels kSse41Text = {
+    "sse4.1", nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,  nullptr, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+const TextKernels* sse41TextKernels() noexcept {
+  return &kSse41Text;
 }
 
 }  // namespace byteconv::kernels

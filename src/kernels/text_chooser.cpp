@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The scalar table of the C interface's kernels, and the choice among the tables, made on every
+// call as the members' choice is (chooser.cpp).
+#include "kernels/scalar.h"
+#include "kernels/text_kernels.h"
+
+namespace byteconv::kernels {
+
+namespace {
+
+constexpr TextKernels kScalarText = {
+    "scalar",
+    encodeDigits<char>,
+    encodeDigits<Wide>,
+    encodeSpacedDigits<char>,
+    encodeSpacedDigits<Wide>,
+    findNotDigit<char>,
+    findNotDigit<Wide>,
+    scanSpaced<char>,
+    scanSpaced<Wide>,
+    decodeSpaced<char>,
+    decodeSpaced<Wide>,
+};
+
+}  // namespace
+
+const TextKernels& scalarTextKernels() noexcept {
+  return kScalarText;
+}
+
+#if defined(BYTECONV_X86_KERNELS)
+
+TextKernelList supportedTextKernels() noexcept {
+  TextKernelList list{{&kScalarText, nullptr, nullptr}, 1};
+  if (cpuHasSse41()) list.tables[list.count++] = sse41TextKernels();
+  if (cpuHasAvx2()) list.tables[list.count++] = avx2TextKernels();
+  return list;
+}
+
+const TextKernels& chosenTextKernels() noexcept {
+#if defined(BYTECONV_ONLY_SCALAR)
+  return kScalarText;
+#else
+  if (cpuHasAvx2()) return *avx2TextKernels();
+  if (cpuHasSse41()) return *sse41TextKernels();
+  return kScalarText;
+#endif
+}
+
+#else
+
+const TextKernels* sse41TextKernels() noexcept {
+  return nullptr;
+}
+const TextKernels* avx2TextKernels() noexcept {
+  return nullptr;
+}
+
+TextKernelList supportedTextKernels() noexcept {
+  return {{&kScalarText, nullptr, nullptr}, 1};
+}
+
+const TextKernels& chosenTextKernels() noexcept {
+  return kScalarText;
+}
+
+#endif
+
+}  // namespace byteconv::kernels

@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: MIT
+// The C interface of byteconv.h, both widths, point by point of its contract: results and stops
+// against an independent model, canaries around every output, errors in their order, texts that
+// end at an inaccessible page, and decoding in place.
+#include <byteconv.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "guard_page.h"
+#include "guarded_buffer.h"
+#include "model.h"
+
+namespace {
+
+struct Narrow8 {
+  using Unit = char;
+  static constexpr const char* kName = "narrow";
+  static std::ptrdiff_t encode(Unit* t, std::size_t cap, const unsigned char* b, std::size_t n,
+                               unsigned flags) {
+    return byteconv_hex_encode(t, cap, b, n, flags);
+  }
+  static std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Unit* t, std::size_t n,
+                               unsigned flags, std::size_t* stop) {
+    return byteconv_hex_decode(b, cap, t, n, flags, stop);
+  }
+  static std::ptrdiff_t check(const Unit* t, std::size_t n, unsigned flags, std::size_t* stop) {
+    return byteconv_hex_check(t, n, flags, stop);
+  }
+};
+
+struct Wide16 {
+  using Unit = std::uint16_t;
+  static constexpr const char* kName = "wide";
+  static std::ptrdiff_t encode(Unit* t, std::size_t cap, const unsigned char* b, std::size_t n,
+                               unsigned flags) {
+    return byteconv_hex_encode16(t, cap, b, n, flags);
+  }
+  static std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Unit* t, std::size_t n,
+                               unsigned flags, std::size_t* stop) {
+    return byteconv_hex_decode16(b, cap, t, n, flags, stop);
+  }
+  static std::ptrdiff_t check(const Unit* t, std::size_t n, unsigned flags, std::size_t* stop) {
+    return byteconv_hex_check16(t, n, flags, stop);
+  }
+};
+
+struct WidthName {
+  template <class Width>
+  static std::string GetName(int) {
+    return Width::kName;
+  }
+};
+
+template <class Width>
+class CInterfaceTest : public ::testing::Test {};
+using Widths = ::testing::Types<Narrow8, Wide16>;
+TYPED_TEST_SUITE(CInterfaceTest, Widths, WidthName);
+
+template <class Unit>
+std::vector<Unit> unitsOf(const std::string& text) {
+  std::vector<Unit> units;
+  for (char c : text)
+    units.push_back(static_cast<Unit>(static_cast<unsigned char>(c)));
+  return units;
+}
+
+template <class Unit>
+std::vector<unsigned> codesOf(const std::vector<Unit>& units) {
+  std::vector<unsigned> codes;
+  for (Unit u : units)
+    codes.push_back(static_cast<std::make_unsigned_t<Unit>>(u));
+  return codes;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (auto& b : bytes)
+    b = static_cast<unsigned char>(rng());
+  return bytes;
+}
+
+constexpr unsigned kAllEncodeFlags[] = {0, BYTECONV_LOWER, BYTECONV_SPACED,
+                                        BYTECONV_LOWER | BYTECONV_SPACED};
+
+// Every count up to a few hundred in an output of exactly the result's size: the model's text,
+// no terminator, nothing outside; one unit less is ERR_SPACE and writes nothing.
+TYPED_TEST(CInterfaceTest, EncodeWritesExactlyTheModelText) {
+  using Unit = typename TypeParam::Unit;
+  std::mt19937 rng(3);
+  for (std::size_t count = 0; count <= 300; ++count) {
+    const std::vector<unsigned char> bytes = randomBytes(rng, count);
+    for (unsigned flags : kAllEncodeFlags) {
+      std::string expected = model::hexOf(bytes, (flags & BYTECONV_SPACED) != 0);
+      if (flags & BYTECONV_LOWER) expected = lowered(expected);
+      GuardedBuffer<Unit> out(expected.size());
+      ASSERT_EQ(TypeParam::encode(out.data(), expected.size(), bytes.data(), count, flags),
+                static_cast<std::ptrdiff_t>(expected.size()))
+          << count << " flags " << flags;
+      ASSERT_EQ(std::vector<Unit>(out.data(), out.data() + expected.size()),
+                unitsOf<Unit>(expected))
+          << count << " flags " << flags;
+      ASSERT_TRUE(out.untouchedOutside(0, expected.size())) << count << " flags " << flags;
+      if (count == 0) continue;
+      GuardedBuffer<Unit> small(expected.size() - 1);
+      ASSERT_EQ(TypeParam::encode(small.data(), expected.size() - 1, bytes.data(), count, flags),
+                BYTECONV_ERR_SPACE);
+      ASSERT_TRUE(small.untouched());
+    }
+  }
+}
+
+TYPED_TEST(CInterfaceTest, EncodeRefusesBadArgumentsWritingNothing) {
+  using Unit = typename TypeParam::Unit;
+  const unsigned char bytes[] = {0x01, 0xAB, 0xFF};
+  const std::size_t huge = static_cast<std::size_t>(PTRDIFF_MAX) / 2 + 1;
+  struct Case {
+    bool nullText;
+    std::size_t capacity;
+    bool nullBytes;
+    std::size_t count;
+    unsigned flags;
+    std::ptrdiff_t result;
+  } cases[] = {
+      {false, 9, false, 3, BYTECONV_SKIP_SPACE, BYTECONV_ERR_ARGUMENT},
+      {false, 9, false, 3, 8, BYTECONV_ERR_ARGUMENT},
+      {false, 9, false, 3, 0x80000000u, BYTECONV_ERR_ARGUMENT},
+      {true, 9, false, 3, 0, BYTECONV_ERR_ARGUMENT},
+      {false, 9, true, 3, 0, BYTECONV_ERR_ARGUMENT},
+      {false, 9, false, huge, 0, BYTECONV_ERR_ARGUMENT},
+      {false, 9, false, huge / 3 * 2 + 1, BYTECONV_SPACED, BYTECONV_ERR_ARGUMENT},
+      {false, 0, false, 3, BYTECONV_SPACED, BYTECONV_ERR_SPACE},
+      {true, 0, false, 3, 0, BYTECONV_ERR_SPACE},
+      {true, 0, true, 0, 0, 0},
+      {true, 0, true, 0, BYTECONV_SPACED | BYTECONV_LOWER, 0},
+      {false, 9, true, 0, BYTECONV_SPACED, 0},
+  };
+  for (const Case& c : cases) {
+    GuardedBuffer<Unit> out(9);
+    EXPECT_EQ(TypeParam::encode(c.nullText ? nullptr : out.data(), c.capacity,
+                                c.nullBytes ? nullptr : bytes, c.count, c.flags),
+              c.result)
+        << c.capacity << ' ' << c.count << ' ' << c.flags;
+    EXPECT_TRUE(out.untouched());
+  }
+}
+
+// The contract's cases, each with its result and stop, in both widths.
+TYPED_TEST(CInterfaceTest, DecodeAndCheckGiveTheResultAndStopOfEachCase) {
+  using Unit = typename TypeParam::Unit;
+  struct Case {
+    std::string text;
+    unsigned flags;
+    std::ptrdiff_t result;
+    std::size_t stop;
+  } cases[] = {
+      {"", 0, 0, 0},
+      {"0aFF", 0, 2, 4},
+      {"0aF", 0, BYTECONV_ERR_ODD, 2},
+      {"0aFg", 0, BYTECONV_ERR_DIGIT, 3},
+      {"0a F", 0, BYTECONV_ERR_DIGIT, 2},
+      {std::string("0a\0F", 4), 0, BYTECONV_ERR_DIGIT, 2},
+      {"0a FF", BYTECONV_SKIP_SPACE, 2, 5},
+      {" 0 a\t\n\v\f\rF F ", BYTECONV_SKIP_SPACE, 2, 13},
+      {"0a F ", BYTECONV_SKIP_SPACE, BYTECONV_ERR_ODD, 3},
+      {"0a F x", BYTECONV_SKIP_SPACE, BYTECONV_ERR_DIGIT, 5},
+      {"x0a F", BYTECONV_SKIP_SPACE, BYTECONV_ERR_DIGIT, 0},
+      {std::string("0a\0FF", 5), BYTECONV_SKIP_SPACE, BYTECONV_ERR_DIGIT, 2},
+      {"   ", BYTECONV_SKIP_SPACE, 0, 3},
+      {"0a\x1c"
+       "FF",
+       BYTECONV_SKIP_SPACE, BYTECONV_ERR_DIGIT, 2},
+      {"0aFF", 1, BYTECONV_ERR_ARGUMENT, 0},
+      {"0aFF", BYTECONV_SPACED, BYTECONV_ERR_ARGUMENT, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Unit> text = unitsOf<Unit>(c.text);
+    std::size_t stop = 12345;
+    EXPECT_EQ(TypeParam::check(text.data(), text.size(), c.flags, &stop), c.result) << c.text;
+    EXPECT_EQ(stop, c.stop) << c.text;
+    GuardedBuffer<unsigned char> out(8);
+    stop = 12345;
+    EXPECT_EQ(TypeParam::decode(out.data(), 8, text.data(), text.size(), c.flags, &stop), c.result)
+        << c.text;
+    EXPECT_EQ(stop, c.stop) << c.text;
+    if (c.result <= 0) {
+      EXPECT_TRUE(out.untouched()) << c.text;
+    }
+  }
+}
+
+// Digits, white space and units that are neither, wide ones among them, in random texts: check
+// and decode agree with the model in result, stop and every byte, at exact capacity and one less.
+TYPED_TEST(CInterfaceTest, DecodeMatchesTheModelOnRandomTexts) {
+  using Unit = typename TypeParam::Unit;
+  std::vector<unsigned> alphabet;
+  for (char c : std::string("0123456789abcdefABCDEF"))
+    alphabet.insert(alphabet.end(), 4, static_cast<unsigned char>(c));
+  alphabet.insert(alphabet.end(),
+                  {' ', ' ', '\t', '\n', '\r', '\v', '\f', 0, 'g', 0x1C, 0x85, 0xFF});
+  if (sizeof(Unit) > 1) alphabet.insert(alphabet.end(), {0x130, 0x3000, 0xFF10, 0x2020});
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t length = rng() % 200;
+    std::vector<Unit> text(length);
+    const unsigned variety = rng() % 3;  // digits only, with white space, with anything
+    for (Unit& unit : text) {
+      unsigned code = alphabet[rng() % (variety == 0 ? 88 : alphabet.size())];
+      if (variety == 1 && !model::isHexDigit(code) && !model::isWhiteSpace(code)) code = ' ';
+      if (variety == 2 && rng() % 8 != 0 && !model::isHexDigit(code)) code = ' ';
+      unit = static_cast<Unit>(code);
+    }
+    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}}) {
+      const model::Decoded expected =
+          model::decodeText(codesOf(text), (flags & BYTECONV_SKIP_SPACE) != 0);
+      std::size_t stop = 12345;
+      ASSERT_EQ(TypeParam::check(text.data(), length, flags, &stop), expected.result);
+      ASSERT_EQ(stop, expected.stop);
+      const std::size_t size = expected.bytes.size();
+      GuardedBuffer<unsigned char> out(size);
+      stop = 12345;
+      ASSERT_EQ(TypeParam::decode(out.data(), size, text.data(), length, flags, &stop),
+                expected.result);
+      ASSERT_EQ(stop, expected.stop);
+      ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + size), expected.bytes);
+      ASSERT_TRUE(out.untouchedOutside(0, size));
+      if (size == 0) continue;
+      GuardedBuffer<unsigned char> small(size - 1);
+      ASSERT_EQ(TypeParam::decode(small.data(), size - 1, text.data(), length, flags, &stop),
+                BYTECONV_ERR_SPACE);
+      ASSERT_EQ(stop, 0u);
+      ASSERT_TRUE(small.untouched());
+    }
+  }
+}
+
+// ERR_ARGUMENT first, then the text whole (the first offending unit), only then the capacity.
+TYPED_TEST(CInterfaceTest, ErrorsComeInTheirOrder) {
+  using Unit = typename TypeParam::Unit;
+  const std::vector<Unit> odd = unitsOf<Unit>("0a1"), bad = unitsOf<Unit>("0a1x"),
+                          late = unitsOf<Unit>("0a 1 x2");
+  unsigned char out[4] = {7, 7, 7, 7};
+  std::size_t stop = 99;
+  EXPECT_EQ(TypeParam::decode(out, 0, bad.data(), 4, 2, &stop), BYTECONV_ERR_ARGUMENT);
+  EXPECT_EQ(stop, 0u);
+  EXPECT_EQ(TypeParam::decode(nullptr, 1, bad.data(), 4, 0, &stop), BYTECONV_ERR_ARGUMENT);
+  EXPECT_EQ(TypeParam::decode(out, 4, nullptr, 4, 0, &stop), BYTECONV_ERR_ARGUMENT);
+  EXPECT_EQ(TypeParam::check(nullptr, 1, 0, &stop), BYTECONV_ERR_ARGUMENT);
+  EXPECT_EQ(TypeParam::decode(out, 0, bad.data(), 4, 0, &stop), BYTECONV_ERR_DIGIT);
+  EXPECT_EQ(stop, 3u);
+  EXPECT_EQ(TypeParam::decode(out, 0, odd.data(), 3, 0, &stop), BYTECONV_ERR_ODD);
+  EXPECT_EQ(stop, 2u);
+  EXPECT_EQ(TypeParam::decode(out, 0, late.data(), 7, BYTECONV_SKIP_SPACE, &stop),
+            BYTECONV_ERR_DIGIT);
+  EXPECT_EQ(stop, 5u);
+  EXPECT_EQ(TypeParam::decode(out, 0, late.data(), 5, BYTECONV_SKIP_SPACE, &stop),
+            BYTECONV_ERR_ODD);
+  EXPECT_EQ(stop, 3u);
+  EXPECT_EQ(TypeParam::decode(out, 1, odd.data(), 2, 0, &stop), 1);
+  EXPECT_EQ(stop, 2u);
+  EXPECT_EQ(out[0], 0x0A);
+  EXPECT_EQ(out[1], 7);
+}
+
+TYPED_TEST(CInterfaceTest, NullPointersWithSizeZeroAndANullStop) {
+  using Unit = typename TypeParam::Unit;
+  std::size_t stop = 99;
+  EXPECT_EQ(TypeParam::decode(nullptr, 0, nullptr, 0, 0, &stop), 0);
+  EXPECT_EQ(stop, 0u);
+  EXPECT_EQ(TypeParam::decode(nullptr, 0, nullptr, 0, BYTECONV_SKIP_SPACE, &stop), 0);
+  EXPECT_EQ(TypeParam::check(nullptr, 0, 0, &stop), 0);
+  const std::vector<Unit> spaces = unitsOf<Unit>("  \n");
+  EXPECT_EQ(TypeParam::decode(nullptr, 0, spaces.data(), 3, BYTECONV_SKIP_SPACE, &stop), 0);
+  EXPECT_EQ(stop, 3u);
+  const std::vector<Unit> text = unitsOf<Unit>("ab x");
+  unsigned char out[2];
+  EXPECT_EQ(TypeParam::decode(out, 2, text.data(), 2, 0, nullptr), 1);
+  EXPECT_EQ(TypeParam::decode(out, 2, text.data(), 4, BYTECONV_SKIP_SPACE, nullptr),
+            BYTECONV_ERR_DIGIT);
+  EXPECT_EQ(TypeParam::check(text.data(), 4, 0, nullptr), BYTECONV_ERR_DIGIT);
+}
+
+// Texts that end right before an inaccessible page: nothing after `length` is read, and a unit
+// there that would be wrong changes nothing.
+TYPED_TEST(CInterfaceTest, NothingAfterTheLengthIsRead) {
+  using Unit = typename TypeParam::Unit;
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::mt19937 rng(9);
+  for (std::size_t length = 0; length <= 260; ++length) {
+    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}}) {
+      std::string digits;
+      for (std::size_t i = 0; i < length; ++i)
+        digits += (flags != 0 && rng() % 3 == 0) ? ' ' : "0123456789abcdef"[rng() % 16];
+      const std::vector<Unit> text = unitsOf<Unit>(digits);
+      Unit* placed = reinterpret_cast<Unit*>(page.end()) - length;
+      if (length != 0) std::memcpy(placed, text.data(), length * sizeof(Unit));
+      const model::Decoded expected = model::decodeText(codesOf(text), flags != 0);
+      std::size_t stop = 0;
+      ASSERT_EQ(TypeParam::check(placed, length, flags, &stop), expected.result) << length;
+      std::vector<unsigned char> out(length / 2 + 1);
+      ASSERT_EQ(TypeParam::decode(out.data(), out.size(), placed, length, flags, &stop),
+                expected.result)
+          << length;
+      if (expected.result >= 0) {
+        out.resize(expected.bytes.size());
+        ASSERT_EQ(out, expected.bytes) << length;
+      }
+      const std::vector<unsigned char> bytes = randomBytes(rng, length / 2);
+      Unit* encoded = reinterpret_cast<Unit*>(page.end()) - 2 * bytes.size();
+      ASSERT_EQ(TypeParam::encode(encoded, 2 * bytes.size(), bytes.data(), bytes.size(), 0),
+                static_cast<std::ptrdiff_t>(2 * bytes.size()));
+      if (bytes.empty()) continue;
+      Unit* spaced = reinterpret_cast<Unit*>(page.end()) - (3 * bytes.size() - 1);
+      ASSERT_EQ(TypeParam::encode(spaced, 3 * bytes.size() - 1, bytes.data(), bytes.size(),
+                                  BYTECONV_SPACED | BYTECONV_LOWER),
+                static_cast<std::ptrdiff_t>(3 * bytes.size() - 1));
+    }
+  }
+}
+
+// Decoding into the text's own memory, or into memory that starts before it, gives the bytes a
+// decode into other memory gives, and writes nothing before its output.
+TYPED_TEST(CInterfaceTest, DecodesInPlace) {
+  using Unit = typename TypeParam::Unit;
+  std::mt19937 rng(21);
+  for (std::size_t length = 0; length <= 400; length += 1 + length / 16) {
+    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}}) {
+      for (std::size_t before : {0, 1, 3, 8}) {
+        std::string digits;
+        for (std::size_t i = 0; i < length; ++i) {  // `length` digits, white space among them
+          digits += "0123456789abcdefABCDEF"[rng() % 22];
+          if (flags != 0 && rng() % 2 == 0) digits += " \n\r\t"[rng() % 4];
+        }
+        if (length % 2 != 0) digits += '0';
+        const std::vector<Unit> text = unitsOf<Unit>(digits);
+        const model::Decoded expected = model::decodeText(codesOf(text), flags != 0);
+        ASSERT_GE(expected.result, 0);
+        const std::size_t lead = (before + sizeof(Unit) - 1) / sizeof(Unit) * sizeof(Unit);
+        std::vector<unsigned char> memory(lead + text.size() * sizeof(Unit) + 1, 0xA5);
+        if (!text.empty())
+          std::memcpy(memory.data() + lead, text.data(), text.size() * sizeof(Unit));
+        unsigned char* out = memory.data() + lead - before;
+        ASSERT_EQ(TypeParam::decode(out, expected.bytes.size(),
+                                    reinterpret_cast<const Unit*>(memory.data() + lead),
+                                    text.size(), flags, nullptr),
+                  expected.result);
+        ASSERT_EQ(std::vector<unsigned char>(out, out + expected.bytes.size()), expected.bytes)
+            << digits << " before " << before;
+        for (std::size_t i = 0; i < lead - before; ++i)
+          ASSERT_EQ(memory[i], 0xA5);
+      }
+    }
+  }
+}
+
+TEST(CInterface, MessagesAndVersion) {
+  std::set<std::string> messages;
+  for (std::ptrdiff_t code : {-1, -2, -3, -4, -5, -100})
+    messages.insert(byteconv_strerror(code));
+  EXPECT_EQ(messages.size(), 5u);  // one for each code, and one for the unknown ones
+  EXPECT_STREQ(byteconv_strerror(-5), byteconv_strerror(PTRDIFF_MIN));
+  EXPECT_NE(std::string(byteconv_strerror(0)), byteconv_strerror(-5));
+  EXPECT_STREQ(byteconv_version(), BYTECONV_TEST_VERSION);
+}
+
+}  // namespace
