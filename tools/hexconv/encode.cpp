@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <CUtilHexStr.h>
+#include <byteconv.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "messages.h"
 #include "streaming.h"
@@ -11,22 +10,7 @@ namespace hexconv {
 
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;  // input bytes encoded by one member call
-
-// The library writes uppercase; setting bit 5 maps 'A'-'F' to 'a'-'f' and keeps digits and
-// spaces as they are.
-void lowercase(char* text, std::size_t size) {
-  constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    word |= kCaseBits;
-    std::memcpy(text + i, &word, 8);
-  }
-  for (; i < size; ++i)
-    text[i] = static_cast<char>(text[i] | 0x20);
-}
+constexpr std::size_t kBlock = 256 * 1024;  // input bytes encoded by one library call
 
 // Lays encoded text out in lines; a line continues across blocks. Plain text is cut every
 // `wrap` characters, wherever that falls; spaced text only between pairs, where the space
@@ -89,18 +73,14 @@ int encode(Input& input, Output& output, const Layout& layout) {
   Buffer text(3 * kBlock);
   LineWriter lines(output, layout);
   long got;
+  const unsigned flags =
+      (layout.spaces ? BYTECONV_SPACED : 0) | (layout.lower ? BYTECONV_LOWER : 0);
   while ((got = input.read(bytes.data(), kBlock)) > 0) {
-    const int count = static_cast<int>(got);
-    const int digits =
-        layout.spaces
-            ? CUtilHexStr::fromByteArrayWithWS(bytes.bytes(), count, text.data(), 2 * count)
-            : CUtilHexStr::fromByteArray(bytes.bytes(), count, text.data(), 2 * count);
-    if (digits != 2 * count) {
-      complain("cannot encode a block of %d bytes", count);
+    const std::size_t pairs = static_cast<std::size_t>(got);
+    if (byteconv_hex_encode(text.data(), 3 * kBlock, bytes.bytes(), pairs, flags) < 0) {
+      complain("cannot encode a block of %llu bytes", static_cast<unsigned long long>(pairs));
       return kFailure;
     }
-    const std::size_t pairs = static_cast<std::size_t>(count);
-    if (layout.lower) lowercase(text.data(), layout.spaces ? 3 * pairs - 1 : 2 * pairs);
     if (!lines.add(text.data(), pairs)) break;
   }
   if (got < 0) {

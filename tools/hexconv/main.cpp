@@ -63,7 +63,7 @@ int convert(const Options& options) {
     return kFailure;
   }
   Output output;
-  if (options.command == Command::decode) return decode(input, output);
+  if (options.command == Command::decode) return decode(input, output, options.ignoreGarbage);
   Layout layout;
   layout.spaces = options.spaces;
   layout.lower = options.lower;
