@@ -157,8 +157,9 @@ for data in small random; do
   "${hexconv[@]}" decode --ignore-garbage "$scratch/text" >"$scratch/back"
   same_file "$data with garbage between digits: decode -i" "$file" "$scratch/back"
 done
-printf '# quiz: no pun\n\x00DE:AD, BE+EF\t// yes?\r\n' >"$scratch/text"
-check "commented dump, decode -i" "deadbeef" "$("${hexconv[@]}" decode -i "$scratch/text" | xxd -p)"
+printf '# quiz: no pun\n\x00DE:AD, BE+EF\t// ok?\r\n' >"$scratch/text"
+run decode -i "$scratch/text"
+check "commented dump, decode -i" "0 deadbeef []" "$status $(xxd -p "$scratch/out") [$err]"
 check "commented dump, xxd -r -p" "deadbeef" "$(xxd -r -p "$scratch/text" | xxd -p)"
 
 # --- bad text: the input and offset of the first bad byte, every byte before it written first, exit 1

@@ -38,7 +38,7 @@ bool parseByte(const char* text, unsigned char& value) {
 // Output of printf and fputs to standard output, checked once at the end.
 int finishStandardOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kSuccess;
-  if (errno == EPIPE) endOnClosedPipe();
+  if (writeFailedOnClosedPipe()) endOnClosedPipe();
   reportSystemError("write", nullptr, "standard output", errno);
   return kFailure;
 }

@@ -10,6 +10,7 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
 #include <signal.h>
 #include <unistd.h>
@@ -54,6 +55,17 @@ void closeFile(int fd) {
 #endif
 
 }  // namespace
+
+bool writeFailedOnClosedPipe() {
+#if defined(_WIN32)
+  // The C runtime's errno for it is not always EPIPE, nor its system error one of a closed pipe
+  // (under wine, EINVAL and none), but nothing else makes a write to a pipe fail.
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(1));
+  return errno == EPIPE || GetFileType(handle) == FILE_TYPE_PIPE;
+#else
+  return errno == EPIPE;
+#endif
+}
 
 void prepareStandardStreams() {
 #if defined(_WIN32)
@@ -126,7 +138,7 @@ bool Output::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
     const long wrote = writeSome(data, size < kMaxTransfer ? size : kMaxTransfer);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0 && errno == EPIPE) endOnClosedPipe();
+    if (wrote < 0 && writeFailedOnClosedPipe()) endOnClosedPipe();
     if (wrote <= 0) {
       error_ = wrote < 0 ? errno : EIO;
       return false;

@@ -19,6 +19,9 @@ void prepareStandardStreams();
 // more output, so this is not an error to report.
 [[noreturn]] void endOnClosedPipe();
 
+// After a failed write: whether its reader had gone.
+bool writeFailedOnClosedPipe();
+
 // A block of memory whose start is aligned to a page, where the system's copies into and out
 // of the process run fastest.
 class Buffer {
