@@ -11,7 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 #               too, because MinGW's ld takes byteconv.lib for -lbyteconv when linking -static
 # Both objects import every member, so their `__imp_` symbols are the two name sets. A member is
 # known in both by its class and its name; a set that is not one name per member (an overload, a
-# member missing from one side) stops the build.
+# member missing from one side) stops the build. The C functions (byteconv_*) have one plain name
+# in both sets, which both files list as it is.
 
 # The imported names of an object, without the `__imp_` prefix.
 function(imported_names object out)
@@ -61,8 +62,25 @@ function(gnu_member name out)
   endif()
 endfunction()
 
+# The C names of a set, without the underscore of i686 C symbols, taken out of the set.
+function(take_c_names names_var out)
+  set(names ${${names_var}})
+  set(c_names ${names})
+  list(FILTER c_names INCLUDE REGEX "^_?byteconv_")
+  list(FILTER names EXCLUDE REGEX "^_?byteconv_")
+  list(TRANSFORM c_names REPLACE "^_" "")
+  list(SORT c_names)
+  set(${names_var} ${names} PARENT_SCOPE)
+  set(${out} ${c_names} PARENT_SCOPE)
+endfunction()
+
 imported_names(${GNU_OBJECT} gnu_names)
 imported_names(${MS_OBJECT} ms_names)
+take_c_names(gnu_names gnu_c_names)
+take_c_names(ms_names c_names)
+if(NOT gnu_c_names STREQUAL c_names)
+  message(FATAL_ERROR "C names differ: GNU ${gnu_c_names}, Microsoft ${c_names}")
+endif()
 list(LENGTH ms_names count)
 list(LENGTH gnu_names gnu_count)
 if(count EQUAL 0 OR NOT count EQUAL gnu_count)
@@ -97,6 +115,10 @@ foreach(name IN LISTS ms_names)
 endforeach()
 foreach(member IN LISTS members)
   string(APPEND import_def "  ${gnu_${member}}\n")
+endforeach()
+foreach(name IN LISTS c_names)
+  string(APPEND dll_def "  ${name}\n")
+  string(APPEND import_def "  ${name}\n")
 endforeach()
 
 # Rewritten only on a change, so an unchanged set relinks nothing.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Takes the address of every exported member, through the import table: compiled for a
-// toolchain, its undefined `__imp_` symbols are the names under which that toolchain's hosts
-// import the members. The build compiles it for the GNU and for the Microsoft ABI and pairs the
-// two name sets into the DLL's export aliases; it is never linked into anything.
+// Takes the address of every exported member and C function, through the import table: compiled
+// for a toolchain, its undefined `__imp_` symbols are the names under which that toolchain's hosts
+// import them. The build compiles it for the GNU and for the Microsoft ABI and pairs the two name
+// sets into the DLL's export aliases; it is never linked into anything.
 #include "CUtilByte.h"
 #include "CUtilHexStr.h"
 #include "CUtilHexWcStr.h"
+#include "byteconv.h"
 
 template <class Member>
 void keep(Member member);
@@ -30,4 +31,12 @@ void takeEveryMember() {
   keep(&CUtilHexWcStr::fromByteArrayWithWS);
   keep(&CUtilHexWcStr::toByteArray);
   keep(&CUtilHexWcStr::operator=);
+  keep(&byteconv_hex_encode);
+  keep(&byteconv_hex_encode16);
+  keep(&byteconv_hex_decode);
+  keep(&byteconv_hex_decode16);
+  keep(&byteconv_hex_check);
+  keep(&byteconv_hex_check16);
+  keep(&byteconv_strerror);
+  keep(&byteconv_version);
 }

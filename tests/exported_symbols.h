@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The library's exported interface: every member of the three classes and each copy assignment,
-// by its GNU mangled name, as a host's loader looks them up.
+// by its GNU mangled name, and the functions of the C interface, as a host's loader looks them up.
 #ifndef BYTECONV_TESTS_EXPORTED_SYMBOLS_H
 #define BYTECONV_TESTS_EXPORTED_SYMBOLS_H
 
@@ -24,6 +24,12 @@ inline constexpr const char* kExportedSymbols[] = {
     "_ZN9CUtilByte8toDecStrEhPc",
     "_ZN9CUtilByte8toHexStrEhPc",
     "_ZN9CUtilByteaSERKS_",
+};
+
+// The C interface, under the same plain names on every platform.
+inline constexpr const char* kCFunctionNames[] = {
+    "byteconv_hex_encode", "byteconv_hex_encode16", "byteconv_hex_decode", "byteconv_hex_decode16",
+    "byteconv_hex_check",  "byteconv_hex_check16",  "byteconv_strerror",   "byteconv_version",
 };
 
 #if defined(_WIN32)

@@ -13,6 +13,7 @@
 
 #include "guard_page.h"
 #include "guarded_buffer.h"
+#include "kernel_tables.h"
 #include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
 #include "widths.h"
@@ -22,14 +23,6 @@ namespace {
 using byteconv::kernels::Kernels;
 using byteconv::kernels::Wide;
 
-const Kernels* kernelNamed(const std::string& name) {
-  const auto list = byteconv::kernels::supportedKernels();
-  for (std::size_t i = 0; i < list.count; ++i) {
-    if (name == list.tables[i]->name) return list.tables[i];
-  }
-  return nullptr;
-}
-
 const Kernels& scalar() {
   return byteconv::kernels::scalarKernels();
 }
@@ -37,7 +30,7 @@ const Kernels& scalar() {
 class KernelTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    kernel_ = kernelNamed(GetParam());
+    kernel_ = tableNamed(byteconv::kernels::supportedKernels(), GetParam());
     if (kernel_ == nullptr) GTEST_SKIP() << GetParam() << " is not supported by this CPU";
   }
   const Kernels& kernel() const { return *kernel_; }
@@ -47,12 +40,7 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse2", "sse4.1", "avx2"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             c = c == '.' ? '_' : c;
-                           return name;
-                         });
+                         TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;  // covers every alignment within the widest block

@@ -45,6 +45,9 @@ TEST(LoadingTest, EveryMemberIsExportedByName) {
   for (const char* name : kExportedSymbols) {
     EXPECT_NE(library.find<void (*)()>(name), nullptr) << name;
   }
+  for (const char* name : kCFunctionNames) {
+    EXPECT_NE(library.find<void (*)()>(name), nullptr) << name;
+  }
 }
 
 #if defined(_WIN32)
@@ -84,6 +87,7 @@ TEST(LoadingTest, ExportTableHoldsBothNameSetsAndNothingElse) {
   ASSERT_TRUE(library.loaded());
   std::vector<std::string> expected(std::begin(kExportedSymbols), std::end(kExportedSymbols));
   expected.insert(expected.end(), std::begin(kMicrosoftNames), std::end(kMicrosoftNames));
+  expected.insert(expected.end(), std::begin(kCFunctionNames), std::end(kCFunctionNames));
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> actual = exportTableNames(GetModuleHandleA(BYTECONV_LIBRARY_PATH));
   std::sort(actual.begin(), actual.end());

@@ -10,6 +10,7 @@
 #include "CUtilByte.h"
 #include "CUtilHexStr.h"
 #include "CUtilHexWcStr.h"
+#include "byteconv.h"
 #include "exported_symbols.h"
 
 extern "C" {
@@ -377,10 +378,42 @@ void checkAssignmentRun(const char* what) {
   check(returned && before == after, "a run of copy assignments", what);
 }
 
+// The C interface through byteconv.lib: plain names, and the caller-pops __cdecl convention,
+// which leaves the stack pointer where it was over a run of calls.
+void checkCInterface() {
+  const char* label = "C interface";
+  const unsigned char bytes[] = {0x01, 0xAB};
+  char text[6];
+  fill(text, 6, '#');
+  check(byteconv_hex_encode(text, 5, bytes, 2, BYTECONV_LOWER | BYTECONV_SPACED) == 5 &&
+            text[0] == '0' && text[2] == ' ' && text[3] == 'a' && text[5] == '#',
+        label, "a lowercase spaced encode");
+  unsigned short wide[4];
+  check(byteconv_hex_encode16(wide, 4, bytes, 2, 0) == 4 && wide[3] == 'B', label, "a wide encode");
+  unsigned char back[2] = {0, 0};
+  size_t stop = 9;
+  check(byteconv_hex_decode(back, 2, " 01\nab", 6, BYTECONV_SKIP_SPACE, &stop) == 2 && stop == 6 &&
+            back[0] == 0x01 && back[1] == 0xAB,
+        label, "a decode skipping white space");
+  const unsigned short bad[] = {'0', '1', 0xFF10};
+  check(byteconv_hex_check16(bad, 3, 0, &stop) == BYTECONV_ERR_DIGIT && stop == 2, label,
+        "a wide check names the bad unit");
+  void* const before = stackPointer();
+  ptrdiff_t sum = 0;
+  for (int i = 0; i < 4096; ++i)
+    sum += byteconv_hex_check("0a", 2, 0, &stop);
+  check(sum == 4096 && before == stackPointer(), label, "a run of __cdecl calls");
+  check(byteconv_strerror(BYTECONV_ERR_ODD)[0] != 0 && byteconv_version()[0] != 0, label,
+        "messages and version");
+}
+
 void checkExportedNames() {
   void* const library = GetModuleHandleA("byteconv.dll");
   check(library != nullptr, "exports", "byteconv.dll is loaded");
   for (const char* name : kMicrosoftNames) {
+    check(GetProcAddress(library, name) != nullptr, "GetProcAddress finds", name);
+  }
+  for (const char* name : kCFunctionNames) {
     check(GetProcAddress(library, name) != nullptr, "GetProcAddress finds", name);
   }
   check(GetProcAddress(library, "?toHexStr@CUtilByte@@SA_NEPAD@Z") == nullptr, "exports",
@@ -401,6 +434,7 @@ extern "C" void hostEntry() {
   checkAssignmentRun<CUtilByte>("CUtilByte");
   checkAssignmentRun<CUtilHexStr>("CUtilHexStr");
   checkAssignmentRun<CUtilHexWcStr>("CUtilHexWcStr");
+  checkCInterface();
   checkExportedNames();
 
   writeNumber(checks);

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs the installed hexconv, and builds and runs the tiny consumer against byteconv three ways: installed into a temporary
 # prefix and found with find_package, the same install found with pkg-config, and the source
-# tree pulled in with add_subdirectory.
+# tree pulled in with add_subdirectory; and the C99 host of the C interface against the install.
 #   consumers.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2
@@ -36,6 +36,15 @@ lib_dir=$(dirname "$(find "$prefix" -name 'libbyteconv.so.1')")
 # shellcheck disable=SC2046
 c++ -std=c++17 "$consumer/main.cpp" -o "$scratch/pc-consumer" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs byteconv)
 expect "pkg-config" env LD_LIBRARY_PATH="$lib_dir" "$scratch/pc-consumer"
+
+# A C99 program of the C interface against the installed header and library.
+version=$(PKG_CONFIG_PATH=$pc_dir pkg-config --modversion byteconv | cut -d. -f1-3)
+# shellcheck disable=SC2046
+cc -std=c99 -pedantic -Wall -Wextra -Werror -DBYTECONV_EXPECTED_VERSION="\"$version\"" \
+  "$source_dir/tests/c_host.c" -o "$scratch/c-host" $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs byteconv)
+out=$(env LD_LIBRARY_PATH="$lib_dir" "$scratch/c-host")
+[[ $out == *" checks, 0 failed" ]] || { echo "FAIL C99 host: $out"; exit 1; }
+echo "ok C99 host: ${out##*$'\n'}"
 
 cmake -S "$consumer" -B "$scratch/sub" -G Ninja -DBYTECONV_SOURCE_DIR="$source_dir" >/dev/null
 cmake --build "$scratch/sub" >/dev/null

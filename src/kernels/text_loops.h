@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// The loops of the C interface's vector kernels (text_kernels.h), over the same per-instruction-set
+// primitives as block_loops.h, and the 128-bit white-space squeeze that both instruction sets'
+// spaced decoders share. Like block_loops.h, included only by the per-instruction-set sources, and
+// everything here has internal linkage.
+//
+// Besides block_loops.h's primitives an instruction set supplies textTail(), the text table for
+// inputs shorter than one block, and whiteSpaceMask(block), the white-space lanes of kScanUnits
+// units. The blocks of these loops lie wholly inside the text: the last one overlaps the one
+// before it, and the lanes it shares with it are shifted out.
+#ifndef BYTECONV_KERNELS_TEXT_LOOPS_H
+#define BYTECONV_KERNELS_TEXT_LOOPS_H
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernels/block_loops.h"
+#include "kernels/scalar.h"
+#include "kernels/text_kernels.h"
+
+namespace byteconv::kernels {
+
+namespace {
+
+template <class Isa, class Unit>
+void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  if (count < Isa::kEncodeBytes) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::encode)(bytes, count, out, lower);
+  }
+  const auto table = Isa::digitTable(lower);
+  forEachBlock<Isa::kEncodeBytes>(
+      count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); });
+}
+
+// Every byte but the last as a block's "HL " triples, then the last pair alone: the output ends
+// with it, so no block writes past it.
+template <class Isa, class Unit>
+void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  if (count - 1 < Isa::kSpacedBytes) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::encodeSpaced)(bytes, count, out, lower);
+  }
+  const auto table = Isa::digitTable(lower);
+  forEachBlock<Isa::kSpacedBytes>(
+      count - 1, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table); });
+  // The scalar definition through its table: a template of it instantiated here would be built
+  // for this instruction set, and the linker might hand that copy to the scalar table.
+  (scalarTextKernels().*TextFields<Unit>::encode)(bytes + count - 1, 1, out + 3 * (count - 1),
+                                                  lower);
+}
+
+inline unsigned lowestBit(std::uint64_t mask) {
+  return static_cast<unsigned>(__builtin_ctzll(mask));
+}
+
+// Set bits of a mask; by halves, as the CPU's own count may be missing (the tables run on every
+// CPU with their instruction set).
+inline std::size_t bitCount(std::uint64_t mask) {
+  mask -= (mask >> 1) & 0x5555555555555555u;
+  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
+  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
+}
+
+template <class Isa, class Unit>
+std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
+  constexpr std::size_t kBlock = Isa::kScanUnits;
+  if (length < kBlock) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::findNotDigit)(text, length);
+  }
+  std::size_t at = 0;
+  for (; at + kBlock <= length; at += kBlock) {
+    if (!Isa::allDigits(text + at)) return at + lowestBit(Isa::notDigitMask(text + at));
+  }
+  if (at == length) return length;
+  const std::uint64_t rest = Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
+  return rest == 0 ? length : at + lowestBit(rest);
+}
+
+// Adds the lanes of one block to `scan`, `lanes` of them from its `skip`th on; false when one is
+// neither digit nor white space, `scan.stop` then being that lane.
+template <class Isa, class Unit>
+bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, SpacedScan& scan) {
+  const std::uint64_t notDigit = Isa::notDigitMask(block) >> skip;
+  const std::uint64_t bad = notDigit & ~(Isa::whiteSpaceMask(block) >> skip);
+  const std::uint64_t inside = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
+  const std::uint64_t counted = bad == 0 ? inside : (std::uint64_t{1} << lowestBit(bad)) - 1;
+  scan.digits += bitCount(~notDigit & counted & inside);
+  if (bad == 0) {
+    scan.stop += lanes;
+    return true;
+  }
+  scan.stop += lowestBit(bad);
+  return false;
+}
+
+template <class Isa, class Unit>
+SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
+  constexpr std::size_t kBlock = Isa::kScanUnits;
+  if (length < kBlock) {
+    return kernelOf(Isa::textTail(), TextFields<Unit>::scanSpaced)(text, length);
+  }
+  SpacedScan scan{0, 0};
+  for (std::size_t at = 0; at + kBlock <= length; at += kBlock) {
+    if (!scanSpacedBlock<Isa>(text + at, 0, kBlock, scan)) return scan;
+  }
+  const std::size_t rest = length - scan.stop;
+  if (rest != 0) scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
+  return scan;
+}
+
+// The white-space squeeze. Digits are gathered, without the white space between them, in a
+// small buffer; each 32 of them become 16 bytes. 16 units at a time: a run of digits is copied
+// whole, other units are squeezed 8 at a time by a shuffle looked up by their digit mask.
+struct SqueezeTable {
+  std::uint8_t lanes[256][8];  // the digit lanes of each mask first, in order; then none (0x80)
+  std::uint8_t count[256];     // how many digit lanes each mask has
+};
+
+constexpr SqueezeTable makeSqueezeTable() {
+  SqueezeTable table{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    unsigned kept = 0;
+    for (unsigned lane = 0; lane < 8; ++lane) {
+      if ((mask >> lane & 1) != 0) table.lanes[mask][kept++] = static_cast<std::uint8_t>(lane);
+    }
+    table.count[mask] = static_cast<std::uint8_t>(kept);
+    for (unsigned lane = kept; lane < 8; ++lane)
+      table.lanes[mask][lane] = 0x80;
+  }
+  return table;
+}
+constexpr SqueezeTable kSqueeze = makeSqueezeTable();
+
+inline __m128i load16(const char* in) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+}
+// A wide unit above 0xFF becomes 0xFF, never a digit nor white space.
+inline __m128i load16(const Wide* in) {
+  const __m128i limit = _mm_set1_epi16(0xFF);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+  return _mm_packus_epi16(_mm_min_epu16(low, limit), _mm_min_epu16(high, limit));
+}
+
+// The digit lanes of 16 characters of a scanned text, which holds digits and white space only:
+// white space is at most '\r' or ' ', every digit above '/'.
+inline unsigned digitLanes(__m128i chars) {
+  const __m128i digit = _mm_cmpgt_epi8(chars, _mm_set1_epi8('/'));
+  return static_cast<unsigned>(_mm_movemask_epi8(digit));
+}
+
+class SpacedDecoder {
+ public:
+  explicit SpacedDecoder(unsigned char* out) : out_(out) {}
+
+  // Adds the digits of 16 characters; the output gets each 16 bytes once their digits are read.
+  void add(__m128i chars) {
+    const unsigned digits = digitLanes(chars);
+    if (digits == 0xFFFF) {
+      store(pending_ + count_, chars);
+      count_ += 16;
+    } else {
+      const unsigned low = digits & 0xFF, high = digits >> 8;
+      const __m128i lanes =
+          _mm_unpacklo_epi64(loadLanes(low), _mm_add_epi8(loadLanes(high), _mm_set1_epi8(8)));
+      const __m128i squeezed = _mm_shuffle_epi8(chars, lanes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(pending_ + count_), squeezed);
+      count_ += kSqueeze.count[low];
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(pending_ + count_),
+                       _mm_unpackhi_epi64(squeezed, squeezed));
+      count_ += kSqueeze.count[high];
+    }
+    if (count_ >= 32) writeBlock();
+  }
+
+  // Decodes the digits still gathered and those of the last units, fewer than 16.
+  template <class Unit>
+  void finish(const Unit* text, std::size_t length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      if (text[at] > '/') pending_[count_++] = static_cast<char>(text[at]);
+    }
+    decodeOf(scalarKernels(), pending_)(pending_, count_ / 2, out_);
+  }
+
+ private:
+  static __m128i loadLanes(unsigned mask) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[mask]));
+  }
+  static void store(char* at, __m128i chars) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chars);
+  }
+  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp).
+  static __m128i pairsOf(__m128i digits) {
+    const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
+    const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
+    return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+  }
+  void writeBlock() {
+    const __m128i bytes =
+        _mm_packus_epi16(pairsOf(load16(pending_)), pairsOf(load16(pending_ + 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), bytes);
+    out_ += 16;
+    store(pending_, load16(pending_ + 32));  // at most 15 digits are left over
+    count_ -= 32;
+  }
+
+  // Fewer than 32 digits before add, at most 16 more after it, and a 16-unit store at the end.
+  char pending_[64] = {};
+  std::size_t count_ = 0;
+  unsigned char* out_;
+};
+
+// Reads each 16 units before the bytes of their digits are written, and writes no byte before
+// both its digits are read: the output may be the text's own memory or start before it.
+template <class Unit>
+void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
+  SpacedDecoder decoder(out);
+  std::size_t at = 0;
+  for (; at + 16 <= length; at += 16)
+    decoder.add(load16(text + at));
+  decoder.finish(text + at, length - at);
+}
+
+}  // namespace
+
+}  // namespace byteconv::kernels
+
+#endif  // BYTECONV_KERNELS_TEXT_LOOPS_H

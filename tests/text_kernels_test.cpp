@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: MIT
+// Every text-kernel table the CPU supports (the C interface's kernels) against the scalar
+// definition: all lengths up to a few hundred, every alignment within a vector block, every
+// position of a bad unit, white space of every kind and density, decoding in place, and texts
+// and outputs that end right before an inaccessible page. A table the CPU lacks is skipped.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "guard_page.h"
+#include "guarded_buffer.h"
+#include "kernel_tables.h"
+#include "kernels/text_kernels.h"
+
+namespace {
+
+using byteconv::kernels::SpacedScan;
+using byteconv::kernels::TextFields;
+using byteconv::kernels::TextKernels;
+using byteconv::kernels::Wide;
+
+const TextKernels& scalar() {
+  return byteconv::kernels::scalarTextKernels();
+}
+
+template <class Unit, class Kernel>
+Kernel kernelOf(const TextKernels& table, Kernel TextKernels::*field) {
+  return byteconv::kernels::kernelOf(table, field);
+}
+
+class TextKernelTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    table_ = tableNamed(byteconv::kernels::supportedTextKernels(), GetParam());
+    if (table_ == nullptr) GTEST_SKIP() << GetParam() << " is not supported by this CPU";
+  }
+  const TextKernels& table() const { return *table_; }
+
+ private:
+  const TextKernels* table_ = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest, ::testing::Values("scalar", "sse4.1", "avx2"),
+                         TableTestName());
+
+constexpr std::size_t kMaxLength = 300;
+constexpr std::size_t kOffsets = 64;
+
+// The whole canary buffer after one encoder wrote `units` units into it at `offset`.
+template <class Unit, class Encode>
+std::vector<Unit> encodedWith(Encode encode, const unsigned char* bytes, std::size_t count,
+                              std::size_t units, std::size_t offset, bool lower) {
+  GuardedBuffer<Unit> out(units, offset);
+  encode(bytes, count, out.data(), lower);
+  return std::vector<Unit>(out.data() - GuardedBuffer<Unit>::kGuard,
+                           out.data() + units + GuardedBuffer<Unit>::kGuard);
+}
+
+template <class Unit>
+void checkEncoders(const TextKernels& table) {
+  std::mt19937 rng(5);
+  for (std::size_t count = 0; count <= kMaxLength; ++count) {
+    std::vector<unsigned char> storage(count + kOffsets);
+    for (auto& byte : storage)
+      byte = static_cast<unsigned char>(rng());
+    for (std::size_t offset = 0; offset < kOffsets; offset += count < 80 ? 1 : 7) {
+      for (bool lower : {false, true}) {
+        const unsigned char* bytes = storage.data() + offset;
+        const auto encode = TextFields<Unit>::encode;
+        ASSERT_EQ(encodedWith<Unit>(kernelOf<Unit>(table, encode), bytes, count, 2 * count, offset,
+                                    lower),
+                  encodedWith<Unit>(scalar().*encode, bytes, count, 2 * count, offset, lower))
+            << count << ' ' << offset << ' ' << lower;
+        if (count == 0) continue;
+        const auto spaced = TextFields<Unit>::encodeSpaced;
+        ASSERT_EQ(encodedWith<Unit>(kernelOf<Unit>(table, spaced), bytes, count, 3 * count - 1,
+                                    offset, lower),
+                  encodedWith<Unit>(scalar().*spaced, bytes, count, 3 * count - 1, offset, lower))
+            << count << ' ' << offset << ' ' << lower;
+      }
+    }
+  }
+}
+
+TEST_P(TextKernelTest, EncodersMatchScalar) {
+  checkEncoders<char>(table());
+  checkEncoders<Wide>(table());
+}
+
+// Units of every class: digits, white space, and units that are neither, including wide ones
+// whose low byte is a digit or white space, and NUL.
+template <class Unit>
+std::vector<unsigned> badUnits() {
+  std::vector<unsigned> units{0,    '/',  ':',  '@',  'G',  '`',  'g',
+                              0x08, 0x0E, 0x1F, 0x7F, 0x80, 0xA0, 0xFF};
+  if (sizeof(Unit) > 1) {
+    units.insert(units.end(), {0x100, 0x109, 0x120, 0x130, 0x161, 0x2009, 0x3000, 0xFF10, 0xFFFF});
+  }
+  return units;
+}
+
+// A text of digits with white space, one unit in `spacing` on average (none for 0).
+template <class Unit>
+std::vector<Unit> randomText(std::mt19937& rng, std::size_t length, unsigned spacing) {
+  static const char digits[] = "0123456789abcdefABCDEF";
+  static const char spaces[] = " \t\n\v\f\r";
+  std::vector<Unit> text(length);
+  for (Unit& unit : text) {
+    const bool space = spacing != 0 && rng() % spacing == 0;
+    unit = static_cast<Unit>(space ? spaces[rng() % 6] : digits[rng() % 22]);
+  }
+  return text;
+}
+
+template <class Unit>
+void expectScansMatchScalar(const TextKernels& table, const Unit* text, std::size_t length,
+                            const std::string& what) {
+  const auto find = TextFields<Unit>::findNotDigit;
+  ASSERT_EQ(kernelOf<Unit>(table, find)(text, length), (scalar().*find)(text, length)) << what;
+  const auto scan = TextFields<Unit>::scanSpaced;
+  const SpacedScan expected = (scalar().*scan)(text, length);
+  const SpacedScan actual = kernelOf<Unit>(table, scan)(text, length);
+  ASSERT_EQ(actual.stop, expected.stop) << what;
+  ASSERT_EQ(actual.digits, expected.digits) << what;
+}
+
+template <class Unit>
+void checkScansWithABadUnitAnywhere(const TextKernels& table) {
+  std::mt19937 rng(13);
+  const std::vector<unsigned> bad = badUnits<Unit>();
+  for (std::size_t length = 0; length <= 200; ++length) {
+    std::vector<Unit> text = randomText<Unit>(rng, length, length % 4);
+    const std::size_t offset = rng() % kOffsets;
+    std::vector<Unit> storage(offset + length + kOffsets, static_cast<Unit>('x'));
+    std::copy(text.begin(), text.end(), storage.begin() + offset);
+    expectScansMatchScalar(table, storage.data() + offset, length, std::to_string(length));
+    for (std::size_t at = 0; at < length; ++at) {
+      const Unit kept = storage[offset + at];
+      storage[offset + at] = static_cast<Unit>(bad[rng() % bad.size()]);
+      expectScansMatchScalar(table, storage.data() + offset, length,
+                             std::to_string(length) + ": bad at " + std::to_string(at));
+      storage[offset + at] = kept;
+    }
+  }
+}
+
+TEST_P(TextKernelTest, ScansMatchScalarWithABadUnitAnywhere) {
+  checkScansWithABadUnitAnywhere<char>(table());
+  checkScansWithABadUnitAnywhere<Wide>(table());
+}
+
+// An even number of digits: the last one dropped (or turned into white space) where odd.
+template <class Unit>
+void makeEven(std::vector<Unit>& text) {
+  const SpacedScan scan = (scalar().*TextFields<Unit>::scanSpaced)(text.data(), text.size());
+  if (scan.digits % 2 == 0) return;
+  for (std::size_t at = text.size(); at-- > 0;) {
+    if (text[at] > '/') {
+      text[at] = static_cast<Unit>(' ');
+      return;
+    }
+  }
+}
+
+template <class Unit>
+std::vector<unsigned char> scalarDecode(const std::vector<Unit>& text) {
+  const SpacedScan scan = (scalar().*TextFields<Unit>::scanSpaced)(text.data(), text.size());
+  std::vector<unsigned char> bytes(scan.digits / 2);
+  (scalar().*TextFields<Unit>::decodeSpaced)(text.data(), text.size(), bytes.data());
+  return bytes;
+}
+
+// Every length and alignment, white space from none to every other unit: the same bytes as
+// the scalar definition, nothing written outside them.
+template <class Unit>
+void checkDecodeSpaced(const TextKernels& table) {
+  std::mt19937 rng(19);
+  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  for (std::size_t length = 0; length <= kMaxLength; ++length) {
+    for (unsigned spacing : {0u, 2u, 3u, 16u, 61u}) {
+      std::vector<Unit> text = randomText<Unit>(rng, length, spacing);
+      makeEven(text);
+      const std::vector<unsigned char> expected = scalarDecode(text);
+      for (std::size_t offset = 0; offset < kOffsets; offset += length < 80 ? 3 : 17) {
+        std::vector<Unit> storage(offset, static_cast<Unit>('0'));
+        storage.insert(storage.end(), text.begin(), text.end());
+        GuardedBuffer<unsigned char> out(expected.size(), offset);
+        decode(storage.data() + offset, length, out.data());
+        ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected)
+            << length << " spacing " << spacing << " offset " << offset;
+        ASSERT_TRUE(out.untouchedOutside(0, expected.size()));
+      }
+    }
+  }
+}
+
+TEST_P(TextKernelTest, DecodeSpacedMatchesScalar) {
+  checkDecodeSpaced<char>(table());
+  checkDecodeSpaced<Wide>(table());
+}
+
+// Into the text's own memory, or into memory a few bytes before it: the output never overtakes
+// the units still to be read, and nothing before it is touched.
+template <class Unit>
+void checkDecodeSpacedInPlace(const TextKernels& table) {
+  constexpr std::size_t kLead = 8;
+  std::mt19937 rng(23);
+  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  for (std::size_t length = 0; length <= kMaxLength; ++length) {
+    for (unsigned spacing : {0u, 2u, 3u, 7u}) {
+      std::vector<Unit> text = randomText<Unit>(rng, length, spacing);
+      makeEven(text);
+      const std::vector<unsigned char> expected = scalarDecode(text);
+      for (std::size_t before = 0; before <= kLead; before += sizeof(Unit) == 1 ? 1 : 3) {
+        const std::size_t size = kLead + length * sizeof(Unit);
+        GuardedBuffer<unsigned char> memory(size);
+        auto* units = reinterpret_cast<Unit*>(memory.data() + kLead);
+        if (length != 0) std::memcpy(units, text.data(), length * sizeof(Unit));
+        unsigned char* out = memory.data() + kLead - before;
+        decode(units, length, out);
+        ASSERT_EQ(std::vector<unsigned char>(out, out + expected.size()), expected)
+            << length << " spacing " << spacing << ", output " << before << " bytes before";
+        ASSERT_TRUE(memory.untouchedOutside(kLead - before, size - (kLead - before)));
+      }
+    }
+  }
+}
+
+TEST_P(TextKernelTest, DecodeSpacedInPlaceMatchesScalar) {
+  checkDecodeSpacedInPlace<char>(table());
+  checkDecodeSpacedInPlace<Wide>(table());
+}
+
+// Texts and outputs whose last unit is the last one before an inaccessible page.
+template <class Unit>
+void checkAtPageEnd(const TextKernels& table) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(17);
+  for (std::size_t length = 0; length <= 200; ++length) {
+    std::vector<Unit> text = randomText<Unit>(rng, length, length % 5);
+    makeEven(text);
+    Unit* placed = reinterpret_cast<Unit*>(page.end()) - length;
+    if (length != 0) std::memcpy(placed, text.data(), length * sizeof(Unit));
+    expectScansMatchScalar(table, static_cast<const Unit*>(placed), length, std::to_string(length));
+    const std::vector<unsigned char> expected = scalarDecode(text);
+    auto* out = outPage.end() - expected.size();
+    kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced)(placed, length, out);
+    ASSERT_EQ(std::vector<unsigned char>(out, out + expected.size()), expected) << length;
+
+    std::vector<unsigned char> storage(length / 2);
+    for (auto& byte : storage)
+      byte = static_cast<unsigned char>(rng());
+    const unsigned char* bytes = storage.data();
+    kernelOf<Unit>(table, TextFields<Unit>::encode)(
+        bytes, length / 2, reinterpret_cast<Unit*>(outPage.end()) - length / 2 * 2, true);
+    if (length < 2) continue;
+    const std::size_t spaced = 3 * (length / 2) - 1;
+    kernelOf<Unit>(table, TextFields<Unit>::encodeSpaced)(
+        bytes, length / 2, reinterpret_cast<Unit*>(outPage.end()) - spaced, false);
+  }
+}
+
+TEST_P(TextKernelTest, NothingIsReadOrWrittenPastTheEnd) {
+  checkAtPageEnd<char>(table());
+  checkAtPageEnd<Wide>(table());
+}
+
+}  // namespace
