@@ -134,7 +134,8 @@ class Parser {
     }
     if (!spec->takesValue) {
       if (equals) return usageError("option '--%s' takes no value", spec->longName);
-      return apply(*spec, nullptr, false);
+      apply(*spec, false);
+      return 0;
     }
     if (equals) return apply(*spec, equals + 1, false);
     if (next_ == end_) return usageError("option '--%s' needs a value", spec->longName);
@@ -148,7 +149,7 @@ class Parser {
       const OptionSpec* spec = findShort(*cluster);
       if (spec == nullptr) return usageError("unknown option '-%c'", *cluster);
       if (!spec->takesValue) {
-        if (const int status = apply(*spec, nullptr, true)) return status;
+        apply(*spec, true);
         continue;
       }
       if (cluster[1] != 0) return apply(*spec, cluster + 1, true);
@@ -158,21 +159,15 @@ class Parser {
     return 0;
   }
 
-  int apply(const OptionSpec& spec, const char* value, bool asShort) {
-    Spelling& given = given_[&spec - kOptions];
-    if (given == Spelling::none) given = asShort ? Spelling::asShort : Spelling::asLong;
+  // An option without a value.
+  void apply(const OptionSpec& spec, bool asShort) {
+    note(spec, asShort);
     switch (spec.id) {
       case Id::spaces:
         options_.spaces = true;
         break;
       case Id::lower:
         options_.lower = true;
-        break;
-      case Id::wrap:
-        if (!parseCount(value, options_.wrap)) {
-          return usageError(
-              "--wrap: '%s' is not a line width (a number of characters, 0 for one line)", value);
-        }
         break;
       case Id::ignoreGarbage:
         options_.ignoreGarbage = true;
@@ -182,8 +177,22 @@ class Parser {
         options_.command = spec.id == Id::help ? Command::help : Command::version;
         done_ = true;
         break;
+      case Id::wrap:
+        break;
     }
-    return 0;
+  }
+
+  // An option with its value; --wrap is the only one.
+  int apply(const OptionSpec& spec, const char* value, bool asShort) {
+    note(spec, asShort);
+    if (parseCount(value, options_.wrap)) return 0;
+    return usageError("--wrap: '%s' is not a line width (a number of characters, 0 for one line)",
+                      value);
+  }
+
+  void note(const OptionSpec& spec, bool asShort) {
+    Spelling& given = given_[&spec - kOptions];
+    if (given == Spelling::none) given = asShort ? Spelling::asShort : Spelling::asLong;
   }
 
   // The first operand names the command, the second its file or value.
