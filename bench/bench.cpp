@@ -5,9 +5,12 @@
 #include <CUtilHexStr.h>
 #include <CUtilHexWcStr.h>
 #include <benchmark/benchmark.h>
+#include <byteconv.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +43,12 @@ struct Data {
     wideOut.resize(3 * size + 1);
     bytesOut.resize(size + 1);
     copyOut.resize(2 * size + 1);
+    spaced.resize(size == 0 ? 0 : 3 * size - 1);
+    byteconv_hex_encode(spaced.data(), spaced.size(), bytes.data(), size, BYTECONV_SPACED);
+    for (std::size_t at = 0; at < 2 * size; at += 60) {
+      if (at != 0) lines.push_back('\n');
+      lines.insert(lines.end(), text.begin() + at, text.begin() + std::min(at + 60, 2 * size));
+    }
   }
   int count() const { return static_cast<int>(bytes.size()); }
 
@@ -50,6 +59,8 @@ struct Data {
   std::vector<unsigned short> wideOut;
   std::vector<unsigned char> bytesOut;
   std::vector<char> copyOut;
+  std::vector<char> spaced;  // "AB CD ...", for the C interface's white-space skipping
+  std::vector<char> lines;   // the digits in lines of 60
 };
 
 Data& dataFor(std::size_t size) {
@@ -123,6 +134,24 @@ void strlenOfText(benchmark::State& state) {
     const char* text = d.text.data();
     benchmark::DoNotOptimize(text);
     benchmark::DoNotOptimize(std::strlen(text));
+  });
+}
+
+// The C interface, on the same bytes and texts.
+template <unsigned kFlags>
+void encodeC(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(byteconv_hex_encode(d.textOut.data(), d.textOut.size(), d.bytes.data(),
+                                                 d.bytes.size(), kFlags));
+  });
+}
+template <unsigned kFlags, std::vector<char> Data::*kText>
+void decodeC(benchmark::State& state) {
+  run(state, [](Data& d) {
+    const std::vector<char>& text = d.*kText;
+    benchmark::DoNotOptimize(byteconv_hex_decode(d.bytesOut.data(), d.bytesOut.size(), text.data(),
+                                                 text.size() - (kText == &Data::text), kFlags,
+                                                 nullptr));
   });
 }
 
@@ -213,6 +242,13 @@ HEX_BENCHMARK("encode-spaced/byteconv-wide", encodeSpacedWide);
 HEX_BENCHMARK("decode/byteconv", decodeNarrow);
 HEX_BENCHMARK("decode/byteconv-wide", decodeWide);
 HEX_BENCHMARK("decode/memcpy-2n", memcpyTwiceSize);
+HEX_BENCHMARK("encode/c", encodeC<0>);
+HEX_BENCHMARK("encode/c-lower", encodeC<BYTECONV_LOWER>);
+HEX_BENCHMARK("encode-spaced/c", encodeC<BYTECONV_SPACED>);
+HEX_BENCHMARK("decode/c", (decodeC<0, &Data::text>));
+HEX_BENCHMARK("decode/c-skip-space", (decodeC<BYTECONV_SKIP_SPACE, &Data::text>));
+HEX_BENCHMARK("decode/c-spaced-text", (decodeC<BYTECONV_SKIP_SPACE, &Data::spaced>));
+HEX_BENCHMARK("decode/c-60-digit-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::lines>));
 HEX_BENCHMARK("validate/byteconv", validateNarrow);
 HEX_BENCHMARK("validate/byteconv-wide", validateWide);
 HEX_BENCHMARK("validate/strlen", strlenOfText);

@@ -44,6 +44,19 @@ for _size in (16, 20, 32, 64):
         ("wide decode / narrow decode", "decode/byteconv-wide", "decode/byteconv", _size, 0.5),
         ("wide isHexWcStr / isHexStr", "validate/byteconv-wide", "validate/byteconv", _size, 0.5),
     ]
+# The C interface: skipping white space costs plain digits nothing, and text with white space
+# decodes at least at half the member's speed (bytes decoded per second, both).
+for _size in (32, 1 << 20):
+    GOALS += [
+        ("C decode / member decode", "decode/c", "decode/byteconv", _size, 1),
+        ("C decode, skip space, no space / member decode", "decode/c-skip-space",
+         "decode/byteconv", _size, 1),
+        ("C decode of \"AB CD ..\" / member decode", "decode/c-spaced-text", "decode/byteconv",
+         _size, 0.5),
+        ("C decode of 60-digit lines / member decode", "decode/c-60-digit-lines",
+         "decode/byteconv", _size, 0.5),
+        ("C lowercase encode / member encode", "encode/c-lower", "encode/byteconv", _size, 1),
+    ]
 
 
 def load(path):

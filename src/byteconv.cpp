@@ -68,17 +68,22 @@ template <class Unit>
 Verdict verdictOn(const Unit* text, std::size_t length, unsigned flags) {
   if ((flags & ~BYTECONV_SKIP_SPACE) != 0 || !present(text, length))
     return {BYTECONV_ERR_ARGUMENT, 0, false};
+  // The digit search runs first also when white space is skipped: a text without any then costs
+  // what it costs without the flag, and the white-space scan starts at the first non-digit.
   const kernels::TextKernels& table = kernels::chosenTextKernels();
-  if ((flags & BYTECONV_SKIP_SPACE) == 0) {
-    const std::size_t bad = kernelOf(table, TextFields<Unit>::findNotDigit)(text, length);
-    if (bad < length) return {BYTECONV_ERR_DIGIT, bad, false};
+  const std::size_t bad = kernelOf(table, TextFields<Unit>::findNotDigit)(text, length);
+  if (bad == length) {
     if (length % 2 != 0) return {BYTECONV_ERR_ODD, length - 1, false};
     return {static_cast<std::ptrdiff_t>(length / 2), length, false};
   }
-  const kernels::SpacedScan scan = kernelOf(table, TextFields<Unit>::scanSpaced)(text, length);
+  if ((flags & BYTECONV_SKIP_SPACE) == 0) return {BYTECONV_ERR_DIGIT, bad, false};
+  kernels::SpacedScan scan =
+      kernelOf(table, TextFields<Unit>::scanSpaced)(text + bad, length - bad);
+  scan.stop += bad;
+  scan.digits += bad;
   if (scan.stop < length) return {BYTECONV_ERR_DIGIT, scan.stop, false};
   if (scan.digits % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit(text, length), false};
-  return {static_cast<std::ptrdiff_t>(scan.digits / 2), length, scan.digits != length};
+  return {static_cast<std::ptrdiff_t>(scan.digits / 2), length, true};
 }
 
 template <class Unit>

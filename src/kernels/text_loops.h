@@ -111,11 +111,14 @@ SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
 }
 
 // The white-space squeeze. Digits are gathered, without the white space between them, in a
-// small buffer; each 32 of them become 16 bytes. 16 units at a time: a run of digits is copied
-// whole, other units are squeezed 8 at a time by a shuffle looked up by their digit mask.
+// register; each 16 of them become 8 bytes. 16 units at a time: a run of digits is taken whole,
+// other units 8 at a time, squeezed by a shuffle looked up by their digit mask. Everything stays
+// in registers, so no load waits for a store it overlaps.
 struct SqueezeTable {
   std::uint8_t lanes[256][8];  // the digit lanes of each mask first, in order; then none (0x80)
   std::uint8_t count[256];     // how many digit lanes each mask has
+  std::uint8_t up[17][16];     // shuffles moving lanes up by 0 to 16 (none in the lanes left)
+  std::uint8_t down[17][16];   // shuffles moving lanes down by 0 to 16
 };
 
 constexpr SqueezeTable makeSqueezeTable() {
@@ -128,6 +131,12 @@ constexpr SqueezeTable makeSqueezeTable() {
     table.count[mask] = static_cast<std::uint8_t>(kept);
     for (unsigned lane = kept; lane < 8; ++lane)
       table.lanes[mask][lane] = 0x80;
+  }
+  for (unsigned shift = 0; shift <= 16; ++shift) {
+    for (unsigned lane = 0; lane < 16; ++lane) {
+      table.up[shift][lane] = static_cast<std::uint8_t>(lane >= shift ? lane - shift : 0x80);
+      table.down[shift][lane] = static_cast<std::uint8_t>(lane + shift < 16 ? lane + shift : 0x80);
+    }
   }
   return table;
 }
@@ -151,64 +160,65 @@ inline unsigned digitLanes(__m128i chars) {
   return static_cast<unsigned>(_mm_movemask_epi8(digit));
 }
 
+inline __m128i tableRow(const std::uint8_t* row) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+}
+
 class SpacedDecoder {
  public:
   explicit SpacedDecoder(unsigned char* out) : out_(out) {}
 
-  // Adds the digits of 16 characters; the output gets each 16 bytes once their digits are read.
+  // Adds the digits of 16 characters; the output gets each 8 bytes once their digits are read.
   void add(__m128i chars) {
     const unsigned digits = digitLanes(chars);
-    if (digits == 0xFFFF) {
-      store(pending_ + count_, chars);
-      count_ += 16;
-    } else {
-      const unsigned low = digits & 0xFF, high = digits >> 8;
-      const __m128i lanes =
-          _mm_unpacklo_epi64(loadLanes(low), _mm_add_epi8(loadLanes(high), _mm_set1_epi8(8)));
-      const __m128i squeezed = _mm_shuffle_epi8(chars, lanes);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(pending_ + count_), squeezed);
-      count_ += kSqueeze.count[low];
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(pending_ + count_),
-                       _mm_unpackhi_epi64(squeezed, squeezed));
-      count_ += kSqueeze.count[high];
-    }
-    if (count_ >= 32) writeBlock();
+    if (digits == 0xFFFF) return gather(chars, 16);
+    const unsigned low = digits & 0xFF, high = digits >> 8;
+    gather(_mm_shuffle_epi8(chars, squeezeOf(low)), kSqueeze.count[low]);
+    gather(_mm_shuffle_epi8(_mm_srli_si128(chars, 8), squeezeOf(high)), kSqueeze.count[high]);
   }
 
   // Decodes the digits still gathered and those of the last units, fewer than 16.
   template <class Unit>
   void finish(const Unit* text, std::size_t length) {
+    char rest[32];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), gathered_);
+    std::size_t count = count_;
     for (std::size_t at = 0; at < length; ++at) {
-      if (text[at] > '/') pending_[count_++] = static_cast<char>(text[at]);
+      if (text[at] > '/') rest[count++] = static_cast<char>(text[at]);
     }
-    decodeOf(scalarKernels(), pending_)(pending_, count_ / 2, out_);
+    decodeOf(scalarKernels(), rest)(rest, count / 2, out_);
   }
 
  private:
-  static __m128i loadLanes(unsigned mask) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[mask]));
+  // The shuffle that squeezes the 8 low lanes by their digit mask, picking nothing above them.
+  static __m128i squeezeOf(unsigned mask) {
+    const __m128i lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[mask]));
+    return _mm_or_si128(lanes, _mm_set_epi64x(static_cast<long long>(0x8080808080808080u), 0));
   }
-  static void store(char* at, __m128i chars) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chars);
+  // Appends `count` digits, the low lanes of `digits` (the others zero), to those gathered.
+  void gather(__m128i digits, unsigned count) {
+    const __m128i joined =
+        _mm_or_si128(gathered_, _mm_shuffle_epi8(digits, tableRow(kSqueeze.up[count_])));
+    if (count_ + count < 16) {
+      gathered_ = joined;
+      count_ += count;
+      return;
+    }
+    write(joined);
+    gathered_ = _mm_shuffle_epi8(digits, tableRow(kSqueeze.down[16 - count_]));
+    count_ = count_ + count - 16;
   }
   // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp).
-  static __m128i pairsOf(__m128i digits) {
+  void write(__m128i digits) {
     const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
     const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
-    return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
-  }
-  void writeBlock() {
-    const __m128i bytes =
-        _mm_packus_epi16(pairsOf(load16(pending_)), pairsOf(load16(pending_ + 16)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), bytes);
-    out_ += 16;
-    store(pending_, load16(pending_ + 32));  // at most 15 digits are left over
-    count_ -= 32;
+    const __m128i pairs = _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out_), _mm_packus_epi16(pairs, pairs));
+    out_ += 8;
   }
 
-  // Fewer than 32 digits before add, at most 16 more after it, and a 16-unit store at the end.
-  char pending_[64] = {};
-  std::size_t count_ = 0;
+  __m128i gathered_ = _mm_setzero_si128();  // count_ digits, fewer than 16, in the low lanes
+  unsigned count_ = 0;
   unsigned char* out_;
 };
 

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// The C interface, both widths, any flags, capacities and null pointers: check and decode
+// against the model in result, stop and every byte (guards included), nothing written on an
+// error, decoding in place, encode against the model; and every vector text table against the
+// scalar one on the same text and bytes.
+#include <byteconv.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "fuzz_support.h"
+#include "kernels/text_kernels.h"
+#include "model.h"
+
+namespace {
+
+using byteconv::kernels::SpacedScan;
+using byteconv::kernels::TextFields;
+using byteconv::kernels::TextKernels;
+using fuzz::Wide;
+
+std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const char* t, std::size_t n, unsigned f,
+                      std::size_t* stop) {
+  return byteconv_hex_decode(b, cap, t, n, f, stop);
+}
+std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Wide* t, std::size_t n, unsigned f,
+                      std::size_t* stop) {
+  return byteconv_hex_decode16(b, cap, t, n, f, stop);
+}
+std::ptrdiff_t check(const char* t, std::size_t n, unsigned f, std::size_t* stop) {
+  return byteconv_hex_check(t, n, f, stop);
+}
+std::ptrdiff_t check(const Wide* t, std::size_t n, unsigned f, std::size_t* stop) {
+  return byteconv_hex_check16(t, n, f, stop);
+}
+std::ptrdiff_t encode(char* t, std::size_t cap, const unsigned char* b, std::size_t n, unsigned f) {
+  return byteconv_hex_encode(t, cap, b, n, f);
+}
+std::ptrdiff_t encode(Wide* t, std::size_t cap, const unsigned char* b, std::size_t n, unsigned f) {
+  return byteconv_hex_encode16(t, cap, b, n, f);
+}
+
+template <class Unit>
+std::vector<unsigned> codesOf(const Unit* text, std::size_t length) {
+  std::vector<unsigned> codes;
+  for (std::size_t i = 0; i < length; ++i)
+    codes.push_back(static_cast<std::make_unsigned_t<Unit>>(text[i]));
+  return codes;
+}
+
+struct Call {
+  unsigned flags;
+  std::size_t capacity;
+  bool nullText, nullBytes;
+};
+
+template <class Unit>
+void checkDecode(const Unit* text, std::size_t length, const Call& call) {
+  const bool flagsOk = (call.flags & ~unsigned{BYTECONV_SKIP_SPACE}) == 0;
+  const bool textOk = !call.nullText || length == 0;
+  model::Decoded expected = model::decodeText(codesOf(text, length), call.flags != 0);
+  if (!flagsOk || !textOk) expected = {BYTECONV_ERR_ARGUMENT, 0, {}};
+  std::size_t stop = 12345;
+  const Unit* input = call.nullText ? nullptr : text;
+  fuzz::check(check(input, length, call.flags, &stop) == expected.result, "check result");
+  fuzz::check(stop == expected.stop, "check stop");
+
+  if (call.nullBytes && call.capacity != 0) expected = {BYTECONV_ERR_ARGUMENT, 0, {}};
+  if (expected.result > 0 && call.capacity < expected.bytes.size())
+    expected = {BYTECONV_ERR_SPACE, 0, {}};
+  GuardedBuffer<unsigned char> out(std::min<std::size_t>(call.capacity, length));
+  stop = 12345;
+  const std::ptrdiff_t result = decode(call.nullBytes ? nullptr : out.data(), call.capacity, input,
+                                       length, call.flags, &stop);
+  fuzz::check(result == expected.result, "decode result");
+  fuzz::check(stop == expected.stop, "decode stop");
+  const std::size_t written = result > 0 ? static_cast<std::size_t>(result) : 0;
+  fuzz::check(std::equal(out.data(), out.data() + written, expected.bytes.begin()), "decode bytes");
+  fuzz::check(out.untouchedOutside(0, written), "decode wrote outside its result");
+}
+
+// Into the text's own memory, or a few bytes before it: the bytes a separate decode gives.
+template <class Unit>
+void checkDecodeInPlace(const Unit* text, std::size_t length, unsigned flags, std::size_t before) {
+  const model::Decoded expected = model::decodeText(codesOf(text, length), flags != 0);
+  if (expected.result < 0 || (flags & ~unsigned{BYTECONV_SKIP_SPACE}) != 0) return;
+  const std::size_t lead = (before + sizeof(Unit) - 1) / sizeof(Unit) * sizeof(Unit);
+  std::vector<unsigned char> memory(lead + length * sizeof(Unit) + 1, 0xA5);
+  if (length != 0) std::memcpy(memory.data() + lead, text, length * sizeof(Unit));
+  unsigned char* out = memory.data() + lead - before;
+  const auto* units = reinterpret_cast<const Unit*>(memory.data() + lead);
+  fuzz::check(decode(out, expected.bytes.size(), units, length, flags, nullptr) == expected.result,
+              "in-place decode result");
+  fuzz::check(std::equal(expected.bytes.begin(), expected.bytes.end(), out), "in-place bytes");
+}
+
+template <class Unit>
+void checkEncode(const unsigned char* bytes, std::size_t count, const Call& call) {
+  const bool spaced = (call.flags & BYTECONV_SPACED) != 0;
+  std::string expected = model::hexOf(std::vector<unsigned char>(bytes, bytes + count), spaced);
+  if ((call.flags & BYTECONV_LOWER) != 0) {
+    for (char& c : expected)
+      c = static_cast<char>(c >= 'A' ? c + ('a' - 'A') : c);
+  }
+  std::ptrdiff_t result = static_cast<std::ptrdiff_t>(expected.size());
+  const bool flagsOk = (call.flags & ~unsigned{BYTECONV_LOWER | BYTECONV_SPACED}) == 0;
+  if (!flagsOk || (call.nullText && call.capacity != 0) || (call.nullBytes && count != 0)) {
+    result = BYTECONV_ERR_ARGUMENT;
+  } else if (call.capacity < expected.size()) {
+    result = BYTECONV_ERR_SPACE;
+  }
+  GuardedBuffer<Unit> out(std::min(call.capacity, expected.size() + 8));
+  fuzz::check(encode(call.nullText ? nullptr : out.data(), call.capacity,
+                     call.nullBytes ? nullptr : bytes, count, call.flags) == result,
+              "encode result");
+  const std::size_t written = result > 0 ? static_cast<std::size_t>(result) : 0;
+  for (std::size_t i = 0; i < written; ++i)
+    fuzz::check(out.data()[i] == static_cast<Unit>(expected[i]), "encode text");
+  fuzz::check(out.untouchedOutside(0, written), "encode wrote outside its result");
+}
+
+// The vector text tables the CPU supports.
+std::vector<const TextKernels*> vectorTables() {
+  std::vector<const TextKernels*> tables;
+  const auto list = byteconv::kernels::supportedTextKernels();
+  for (std::size_t i = 0; i < list.count; ++i) {
+    if (list.tables[i] != &byteconv::kernels::scalarTextKernels()) tables.push_back(list.tables[i]);
+  }
+  return tables;
+}
+
+template <class Unit>
+void checkTables(const Unit* text, std::size_t length, const unsigned char* bytes,
+                 std::size_t count) {
+  const TextKernels& scalar = byteconv::kernels::scalarTextKernels();
+  const std::size_t bad = (scalar.*TextFields<Unit>::findNotDigit)(text, length);
+  const SpacedScan scan = (scalar.*TextFields<Unit>::scanSpaced)(text, length);
+  const bool decodable = scan.stop == length && scan.digits % 2 == 0;
+  std::vector<unsigned char> expected(scan.digits / 2), actual(scan.digits / 2);
+  if (decodable) (scalar.*TextFields<Unit>::decodeSpaced)(text, length, expected.data());
+  std::vector<Unit> encoded(3 * count + 1), vectorEncoded(3 * count + 1);
+  for (const TextKernels* table : vectorTables()) {
+    fuzz::check(kernelOf(*table, TextFields<Unit>::findNotDigit)(text, length) == bad,
+                "vector digit search differs from the scalar one");
+    const SpacedScan vectorScan = kernelOf(*table, TextFields<Unit>::scanSpaced)(text, length);
+    fuzz::check(vectorScan.stop == scan.stop && vectorScan.digits == scan.digits,
+                "vector white-space scan differs from the scalar one");
+    if (decodable) {
+      kernelOf(*table, TextFields<Unit>::decodeSpaced)(text, length, actual.data());
+      fuzz::check(actual == expected, "vector spaced decode differs from the scalar one");
+    }
+    for (bool lower : {false, true}) {
+      (scalar.*TextFields<Unit>::encode)(bytes, count, encoded.data(), lower);
+      kernelOf(*table, TextFields<Unit>::encode)(bytes, count, vectorEncoded.data(), lower);
+      fuzz::check(encoded == vectorEncoded, "vector encode differs from the scalar one");
+      if (count == 0) continue;
+      (scalar.*TextFields<Unit>::encodeSpaced)(bytes, count, encoded.data(), lower);
+      kernelOf(*table, TextFields<Unit>::encodeSpaced)(bytes, count, vectorEncoded.data(), lower);
+      fuzz::check(encoded == vectorEncoded, "vector spaced encode differs from the scalar one");
+    }
+  }
+}
+
+template <class Unit>
+void checkAll(const std::vector<Unit>& storage, const Call& call, std::size_t before) {
+  const std::size_t length = storage.size() - 1;  // without the terminator fuzz_support adds
+  checkDecode(storage.data(), length, call);
+  checkDecodeInPlace(storage.data(), length, call.flags, before);
+}
+
+}  // namespace
+
+// Input: flags (1 byte), capacity (4 bytes), a byte of switches, then the text, which is also
+// the bytes to encode.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const unsigned flags = size > 0 ? data[0] : 0;
+  if (size > 0) ++data, --size;
+  const auto capacity = static_cast<std::size_t>(static_cast<unsigned>(fuzz::takeInt(data, size)));
+  const std::uint8_t switches = size > 0 ? data[0] : 0;
+  if (size > 0) ++data, --size;
+  const Call call{flags & 0x87, capacity % 4096, (switches & 1) != 0, (switches & 2) != 0};
+  const std::size_t before = switches >> 2 & 7;
+  checkAll(fuzz::narrowText(data, size), call, before);
+  checkAll(fuzz::wideText(data, size), call, before);
+  checkEncode<char>(data, size, call);
+  checkEncode<Wide>(data, size, call);
+  const std::vector<char> narrow = fuzz::narrowText(data, size);
+  const std::vector<Wide> wide = fuzz::wideText(data, size);
+  checkTables(narrow.data(), narrow.size() - 1, data, size);
+  checkTables(wide.data(), wide.size() - 1, data, size);
+  return 0;
+}
