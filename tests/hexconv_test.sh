@@ -99,6 +99,12 @@ for wrap in 1 2 3 5 47 48; do
   "${hexconv[@]}" decode "$scratch/spaced" >"$scratch/back"
   same_file "spaced wrap $wrap round trip" "$file" "$scratch/back"
 done
+# Through pipes the blocks are as short as the pipe makes them, and lines of odd widths leave a
+# digit without its partner at the end of about every other block.
+for wrap in 7 61; do
+  "${hexconv[@]}" encode -w "$wrap" "$file" | "${hexconv[@]}" decode >"$scratch/back"
+  same_file "wrap $wrap round trip through pipes" "$file" "$scratch/back"
+done
 
 # --- an empty input gives an empty output in every mode
 : >"$scratch/empty"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <byteconv.h>
 
+#include <cstring>
+
 #include "messages.h"
 #include "streaming.h"
 
@@ -9,12 +11,29 @@ namespace hexconv {
 namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;  // text bytes read at a time
-constexpr std::size_t kSlot = 64;           // room before the block that keeps it aligned
+constexpr std::size_t kTail = 256;          // the longest text carried to the next block
+constexpr std::size_t kSlot = 4096;         // room before the block that keeps it page-aligned
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// Decodes blocks of text, each by one library call, white space skipped. A digit left without
-// its partner at the end of a block is carried: it is put just before the next block, so that
-// the two decode together.
+bool isAsciiSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Where a text is cut for one library call: after its last white space, when that is among its
+// last kTail bytes, else at its end. Dumps come in lines of pairs or in spaced pairs, so the
+// cut text then holds an even number of digits, which the library decodes in one call; an odd
+// count costs a second call, to decode all but the last digit.
+std::size_t cutOf(const char* text, std::size_t length) {
+  const std::size_t floor = length > kTail ? length - kTail : 0;
+  for (std::size_t at = length; at > floor; --at) {
+    if (isAsciiSpace(text[at - 1])) return at;
+  }
+  return length;
+}
+
+// Decodes blocks of text, white space skipped, each by one library call. What follows the cut
+// of a block is carried, and so is a last digit left without its partner before it: they are
+// put just before the next block, so that they decode with it.
 class Decoder {
  public:
   Decoder(Output& output, const char* inputName, bool ignoreGarbage)
@@ -27,32 +46,42 @@ class Decoder {
   // Where the next block is to be read, kBlock bytes at most.
   char* block() { return text_.data() + kSlot; }
 
-  // Decodes the block of `size` bytes just read and writes its bytes. False, after reporting
-  // a bad byte, or when a write failed (output's error() is set then).
-  bool decodeBlock(std::size_t size) {
-    char* text = block();
-    std::size_t length = size;
-    if (carried_) {
-      *--text = carry_;
-      ++length;
-      moved_ = {0, carryOffset_};
-    } else {
-      moved_ = {kNone, 0};
-    }
-    textOffset_ = offset_ - (carried_ ? 1 : 0);
-    carried_ = false;
-    offset_ += size;
-    return decodeText(text, length) && output_.error() == 0;
-  }
+  // Decodes the block of `size` bytes just read, with what was carried, and writes its bytes.
+  // False, after reporting a bad byte, or when a write failed (output's error() is set then).
+  bool decodeBlock(std::size_t size) { return decodeCarriedAnd(size, false); }
 
-  // At the end of the input: false, after reporting it, when a digit is left without a pair.
-  bool finish() const {
-    if (!carried_) return true;
+  // At the end of the input decodes what is carried. False, after reporting it, at a bad byte
+  // or when a digit is left without a pair.
+  bool finish() {
+    if (!decodeCarriedAnd(0, true)) return false;
+    if (!digitCarried_) return true;
+    output_.flush();
     reportUnpairedDigit(inputName_, carryOffset_);
     return false;
   }
 
  private:
+  bool decodeCarriedAnd(std::size_t size, bool last) {
+    char* const text = block() - carried_;
+    const std::size_t length = carried_ + size;
+    moved_ = digitCarried_ ? Moved{0, carryOffset_} : Moved{kNone, 0};
+    textOffset_ = offset_ - carried_;
+    offset_ += size;
+    digitCarried_ = false;
+    const std::size_t cut = last ? length : cutOf(text, length);
+    if (!decodeText(text, cut)) return false;
+    carry(text + cut, length - cut);
+    return output_.error() == 0;
+  }
+
+  // Puts the `size` bytes at `rest`, after the carried digit if there is one, before the block.
+  void carry(const char* rest, std::size_t size) {
+    char* to = block() - size;
+    std::memmove(to, rest, size);
+    if (digitCarried_) *--to = carry_;
+    carried_ = static_cast<std::size_t>(block() - to);
+  }
+
   // A digit that stands in the text away from where it was read: the carried digit, or with
   // --ignore-garbage one moved up to the next digit across a garbage byte.
   struct Moved {
@@ -74,7 +103,7 @@ class Decoder {
       if (count >= 0) return output_.put(bytes_.data(), static_cast<std::size_t>(count));
       if (count == BYTECONV_ERR_ODD) {
         writeWholePairs(text + at, stop);
-        carry(text, at + stop);
+        carryDigit(text, at + stop);
         return true;
       }
       const std::size_t bad = at + stop;
@@ -103,8 +132,8 @@ class Decoder {
     return unpaired;
   }
 
-  void carry(const char* text, std::size_t at) {
-    carried_ = true;
+  void carryDigit(const char* text, std::size_t at) {
+    digitCarried_ = true;
     carry_ = text[at];
     carryOffset_ = inputOffset(at);
   }
@@ -124,7 +153,8 @@ class Decoder {
   std::uint64_t offset_ = 0;      // input offset of the next block
   std::uint64_t textOffset_ = 0;  // input offset of the text being decoded
   Moved moved_ = {kNone, 0};
-  bool carried_ = false;
+  std::size_t carried_ = 0;  // bytes carried before the block, the digit among them
+  bool digitCarried_ = false;
   char carry_ = 0;
   std::uint64_t carryOffset_ = 0;
 };
@@ -143,11 +173,12 @@ int decode(Input& input, Output& output, bool ignoreGarbage) {
     reportSystemError("read", input.path(), "standard input", input.error());
     return kFailure;
   }
+  const bool complete = going && decoder.finish();
   if (!output.flush()) {
     reportSystemError("write", nullptr, "standard output", output.error());
     return kFailure;
   }
-  return going && decoder.finish() ? kSuccess : kFailure;
+  return complete ? kSuccess : kFailure;
 }
 
 }  // namespace hexconv
