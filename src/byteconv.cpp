@@ -65,12 +65,12 @@ struct Verdict {
 };
 
 template <class Unit>
-Verdict verdictOn(const Unit* text, std::size_t length, unsigned flags) {
+Verdict verdictOn(const kernels::TextKernels& table, const Unit* text, std::size_t length,
+                  unsigned flags) {
   if ((flags & ~BYTECONV_SKIP_SPACE) != 0 || !present(text, length))
     return {BYTECONV_ERR_ARGUMENT, 0, false};
   // The digit search runs first also when white space is skipped: a text without any then costs
   // what it costs without the flag, and the white-space scan starts at the first non-digit.
-  const kernels::TextKernels& table = kernels::chosenTextKernels();
   const std::size_t bad = kernelOf(table, TextFields<Unit>::findNotDigit)(text, length);
   if (bad == length) {
     if (length % 2 != 0) return {BYTECONV_ERR_ODD, length - 1, false};
@@ -88,7 +88,7 @@ Verdict verdictOn(const Unit* text, std::size_t length, unsigned flags) {
 
 template <class Unit>
 std::ptrdiff_t checkText(const Unit* text, std::size_t length, unsigned flags, std::size_t* stop) {
-  const Verdict verdict = verdictOn(text, length, flags);
+  const Verdict verdict = verdictOn(kernels::chosenTextKernels(), text, length, flags);
   report(stop, verdict.stop);
   return verdict.result;
 }
@@ -100,7 +100,8 @@ std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t capacity, const Unit
     report(stop, 0);
     return BYTECONV_ERR_ARGUMENT;
   }
-  const Verdict verdict = verdictOn(text, length, flags);
+  const kernels::TextKernels& table = kernels::chosenTextKernels();
+  const Verdict verdict = verdictOn(table, text, length, flags);
   if (verdict.result < 0) {
     report(stop, verdict.stop);
     return verdict.result;
@@ -111,7 +112,7 @@ std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t capacity, const Unit
     return BYTECONV_ERR_SPACE;
   }
   if (verdict.skipsSpace) {
-    kernelOf(kernels::chosenTextKernels(), TextFields<Unit>::decodeSpaced)(text, length, bytes);
+    kernelOf(table, TextFields<Unit>::decodeSpaced)(text, length, bytes);
   } else {
     kernels::decodeOf(kernels::chosenKernels(), text)(text, count, bytes);
   }

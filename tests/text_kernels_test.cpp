@@ -152,6 +152,25 @@ TEST_P(TextKernelTest, ScansMatchScalarWithABadUnitAnywhere) {
   checkScansWithABadUnitAnywhere<Wide>(table());
 }
 
+// Texts long enough for the vector scans to sum their lane counts more than once.
+template <class Unit>
+void checkLongScans(const TextKernels& table) {
+  std::mt19937 rng(29);
+  for (std::size_t length : {4063, 4064, 8127, 8128, 8129, 16257, 40000}) {
+    for (unsigned spacing : {0u, 2u, 3u}) {
+      std::vector<Unit> text = randomText<Unit>(rng, length, spacing);
+      expectScansMatchScalar(table, text.data(), length, std::to_string(length));
+      text[length - 5] = static_cast<Unit>('x');
+      expectScansMatchScalar(table, text.data(), length, std::to_string(length) + " bad");
+    }
+  }
+}
+
+TEST_P(TextKernelTest, LongScansMatchScalar) {
+  checkLongScans<char>(table());
+  checkLongScans<Wide>(table());
+}
+
 // An even number of digits: the last one dropped (or turned into white space) where odd.
 template <class Unit>
 void makeEven(std::vector<Unit>& text) {
@@ -200,6 +219,48 @@ void checkDecodeSpaced(const TextKernels& table) {
 TEST_P(TextKernelTest, DecodeSpacedMatchesScalar) {
   checkDecodeSpaced<char>(table());
   checkDecodeSpaced<Wide>(table());
+}
+
+// Pairs with one white-space unit after each, "AB CD ...", as the spaced encoder writes them
+// (the decoders take such runs whole), of every length, from the first unit and from a later one,
+// and with one unit of the layout broken at every place.
+template <class Unit>
+void checkDecodeSpacedPairs(const TextKernels& table) {
+  std::mt19937 rng(31);
+  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  for (std::size_t pairs = 1; pairs <= 120; ++pairs) {
+    std::vector<unsigned char> bytes(pairs);
+    for (auto& byte : bytes)
+      byte = static_cast<unsigned char>(rng());
+    std::vector<Unit> text(3 * pairs - 1);
+    (scalar().*TextFields<Unit>::encodeSpaced)(bytes.data(), pairs, text.data(), pairs % 2 == 0);
+    for (Unit& unit : text)
+      unit = unit == ' ' ? static_cast<Unit>(" \t\n\r"[rng() % 4]) : unit;
+    for (std::size_t lead : {0, 1, 2}) {
+      for (std::size_t broken = 0; broken <= text.size(); broken += 1 + pairs / 8) {
+        std::vector<Unit> variant(lead, static_cast<Unit>(' '));
+        variant.insert(variant.end(), text.begin(), text.end());
+        if (broken < text.size() && variant[lead + broken] < '0') {
+          variant.insert(variant.begin() + lead + broken, static_cast<Unit>('\n'));
+        }
+        const std::vector<unsigned char> expected = scalarDecode(variant);
+        ASSERT_EQ(expected, bytes);
+        GuardedBuffer<unsigned char> out(pairs);
+        decode(variant.data(), variant.size(), out.data());
+        ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + pairs), expected)
+            << pairs << " pairs, lead " << lead << ", broken at " << broken;
+        ASSERT_TRUE(out.untouchedOutside(0, pairs));
+        std::vector<Unit> own = variant;  // and into the text's own memory
+        decode(own.data(), own.size(), reinterpret_cast<unsigned char*>(own.data()));
+        ASSERT_EQ(std::memcmp(own.data(), expected.data(), pairs), 0) << pairs << " in place";
+      }
+    }
+  }
+}
+
+TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
+  checkDecodeSpacedPairs<char>(table());
+  checkDecodeSpacedPairs<Wide>(table());
 }
 
 // Into the text's own memory, or into memory a few bytes before it: the output never overtakes

@@ -176,6 +176,37 @@ struct Avx2 {
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t whiteSpaceMask(const Unit* block) {
     return zeroLaneBits(notSpaceLanes(load(block)), notSpaceLanes(load(block + 32)));
   }
+
+  // Each character's class, looked up by its two nibbles: 1 or 2 for a digit, 4 or 8 for white
+  // space, 0 for every other character (0xFF, the wide units above 0xFF, among them).
+  static __m256i classesOf(__m256i chars) {
+    const __m256i low = lanes(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
+    const __m256i high = lanes(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
+    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(chars, nibble)),
+                            _mm256_shuffle_epi8(high, highNibbles));
+  }
+  static __m256i digitOnes(__m256i classes) {
+    return _mm256_min_epu8(_mm256_and_si256(classes, _mm256_set1_epi8(3)), _mm256_set1_epi8(1));
+  }
+  static __m256i noDigits() { return _mm256_setzero_si256(); }
+  template <class Unit>
+  static bool countDigits(const Unit* block, __m256i& counts) {
+    const __m256i first = classesOf(load(block)), second = classesOf(load(block + 32));
+    const __m256i none = _mm256_cmpeq_epi8(_mm256_min_epu8(first, second), _mm256_setzero_si256());
+    if (_mm256_testz_si256(none, none) == 0) return false;
+    counts = _mm256_add_epi8(counts, _mm256_add_epi8(digitOnes(first), digitOnes(second)));
+    return true;
+  }
+  static std::size_t digitsIn(__m256i counts) {
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    const __m128i halves =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    // Each 64-bit sum is below 2^16: its low 32 bits, which 32-bit targets extract too.
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+           static_cast<std::size_t>(_mm_extract_epi32(halves, 2));
+  }
 };
 
 }  // namespace

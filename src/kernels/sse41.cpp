@@ -147,6 +147,34 @@ struct Sse41 : Vector128 {
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t whiteSpaceMask(const Unit* block) {
     return zeroLaneBits(notSpaceLanes(load(block)), notSpaceLanes(load(block + 16)));
   }
+
+  // Each character's class, looked up by its two nibbles: 1 or 2 for a digit, 4 or 8 for white
+  // space, 0 for every other character (0xFF, the wide units above 0xFF, among them).
+  static __m128i classesOf(__m128i chars) {
+    const __m128i low = _mm_setr_epi8(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
+    const __m128i high = _mm_setr_epi8(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    return _mm_and_si128(_mm_shuffle_epi8(low, _mm_and_si128(chars, nibble)),
+                         _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chars, 4), nibble)));
+  }
+  static __m128i digitOnes(__m128i classes) {
+    return _mm_min_epu8(_mm_and_si128(classes, _mm_set1_epi8(3)), _mm_set1_epi8(1));
+  }
+  static __m128i noDigits() { return _mm_setzero_si128(); }
+  template <class Unit>
+  static bool countDigits(const Unit* block, __m128i& counts) {
+    const __m128i first = classesOf(load(block)), second = classesOf(load(block + 16));
+    const __m128i none = _mm_cmpeq_epi8(_mm_min_epu8(first, second), _mm_setzero_si128());
+    if (_mm_movemask_epi8(none) != 0) return false;
+    counts = _mm_add_epi8(counts, _mm_add_epi8(digitOnes(first), digitOnes(second)));
+    return true;
+  }
+  static std::size_t digitsIn(__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    // Each 64-bit sum is below 2^16: its low 32 bits, which 32-bit targets extract too.
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_extract_epi32(sums, 2));
+  }
 };
 
 constexpr Kernels kSse41 = {

@@ -5,9 +5,12 @@
 // everything here has internal linkage.
 //
 // Besides block_loops.h's primitives an instruction set supplies textTail(), the text table for
-// inputs shorter than one block, and whiteSpaceMask(block), the white-space lanes of kScanUnits
-// units. The blocks of these loops lie wholly inside the text: the last one overlaps the one
-// before it, and the lanes it shares with it are shifted out.
+// inputs shorter than one block, whiteSpaceMask(block), the white-space lanes of kScanUnits
+// units, and for the white-space scan's whole blocks noDigits(), countDigits(block, counts)
+// (false, adding nothing, when a unit is neither digit nor white space; else the digits added to
+// the lane counts)
+// and digitsIn(counts). The blocks of these loops lie wholly inside the text: the last one overlaps
+// the one before it, and the lanes it shares with it are shifted out.
 #ifndef BYTECONV_KERNELS_TEXT_LOOPS_H
 #define BYTECONV_KERNELS_TEXT_LOOPS_H
 
@@ -95,15 +98,27 @@ bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, Spaced
   return false;
 }
 
+// Whole blocks are counted in vector registers, at most kRound of them before the 8-bit lane
+// counts are summed (a block adds at most 2 to a lane); the block with a unit that is neither
+// digit nor white space, and the last, overlapping one, by their masks.
 template <class Isa, class Unit>
 SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits;
+  constexpr std::size_t kBlock = Isa::kScanUnits, kRound = 127;
   if (length < kBlock) {
     return kernelOf(Isa::textTail(), TextFields<Unit>::scanSpaced)(text, length);
   }
   SpacedScan scan{0, 0};
-  for (std::size_t at = 0; at + kBlock <= length; at += kBlock) {
-    if (!scanSpacedBlock<Isa>(text + at, 0, kBlock, scan)) return scan;
+  while (scan.stop + kBlock <= length) {
+    auto counts = Isa::noDigits();
+    std::size_t blocks = 0;
+    for (; blocks < kRound && scan.stop + kBlock <= length; ++blocks, scan.stop += kBlock) {
+      if (!Isa::countDigits(text + scan.stop, counts)) break;
+    }
+    scan.digits += Isa::digitsIn(counts);
+    if (blocks < kRound && scan.stop + kBlock <= length) {
+      scanSpacedBlock<Isa>(text + scan.stop, 0, kBlock, scan);
+      return scan;
+    }
   }
   const std::size_t rest = length - scan.stop;
   if (rest != 0) scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
@@ -177,6 +192,40 @@ class SpacedDecoder {
     gather(_mm_shuffle_epi8(_mm_srli_si128(chars, 8), squeezeOf(high)), kSqueeze.count[high]);
   }
 
+  bool empty() const { return count_ == 0; }
+
+  // 48 characters of 16 pairs with one white-space unit after each, "AB CD ... ", straight into
+  // 16 bytes: the text's own layout, so no digit is gathered. The digit lanes of each 16 are
+  // kSpacedPairs[0], [1] and [2].
+  static constexpr unsigned kSpacedPairs[3] = {0b1011011011011011, 0b1101101101101101,
+                                               0b0110110110110110};
+  void addSpacedPairs(__m128i first, __m128i second, __m128i third) {
+    const __m128i low = _mm_or_si128(
+        _mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, -128, -128, -128,
+                                              -128, -128)),
+        _mm_shuffle_epi8(second, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                               -128, -128, 0, 2, 3, 5, 6)));
+    const __m128i high = _mm_or_si128(
+        _mm_shuffle_epi8(second, _mm_setr_epi8(8, 9, 11, 12, 14, 15, -128, -128, -128, -128, -128,
+                                               -128, -128, -128, -128, -128)),
+        _mm_shuffle_epi8(third, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, 1, 2, 4, 5, 7, 8,
+                                              10, 11, 13, 14)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+    out_ += 16;
+  }
+
+  // Adds 32 digits, two runs of 16, and writes 16 bytes: as many digits stay gathered.
+  void addDigits(__m128i first, __m128i second) {
+    const __m128i up = tableRow(kSqueeze.up[count_]), down = tableRow(kSqueeze.down[16 - count_]);
+    const __m128i low = _mm_or_si128(gathered_, _mm_shuffle_epi8(first, up));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(first, down), _mm_shuffle_epi8(second, up));
+    gathered_ = _mm_shuffle_epi8(second, down);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+    out_ += 16;
+  }
+
   // Decodes the digits still gathered and those of the last units, fewer than 16.
   template <class Unit>
   void finish(const Unit* text, std::size_t length) {
@@ -208,11 +257,15 @@ class SpacedDecoder {
     gathered_ = _mm_shuffle_epi8(digits, tableRow(kSqueeze.down[16 - count_]));
     count_ = count_ + count - 16;
   }
-  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp).
-  void write(__m128i digits) {
+  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp): 16 digits to 8
+  // bytes in the low half of 16-bit lanes.
+  static __m128i pairsOf(__m128i digits) {
     const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
     const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
-    const __m128i pairs = _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+    return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+  }
+  void write(__m128i digits) {
+    const __m128i pairs = pairsOf(digits);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out_), _mm_packus_epi16(pairs, pairs));
     out_ += 8;
   }
@@ -228,8 +281,29 @@ template <class Unit>
 void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
   SpacedDecoder decoder(out);
   std::size_t at = 0;
-  for (; at + 16 <= length; at += 16)
-    decoder.add(load16(text + at));
+  while (at + 16 <= length) {
+    const __m128i chars = load16(text + at);
+    if (decoder.empty() && at + 48 <= length &&
+        digitLanes(chars) == SpacedDecoder::kSpacedPairs[0]) {
+      const __m128i second = load16(text + at + 16), third = load16(text + at + 32);
+      if (digitLanes(second) == SpacedDecoder::kSpacedPairs[1] &&
+          digitLanes(third) == SpacedDecoder::kSpacedPairs[2]) {
+        decoder.addSpacedPairs(chars, second, third);
+        at += 48;
+        continue;
+      }
+    }
+    if (at + 32 <= length && digitLanes(chars) == 0xFFFF) {
+      const __m128i second = load16(text + at + 16);
+      if (digitLanes(second) == 0xFFFF) {
+        decoder.addDigits(chars, second);
+        at += 32;
+        continue;
+      }
+    }
+    decoder.add(chars);
+    at += 16;
+  }
   decoder.finish(text + at, length - at);
 }
 
