@@ -14,6 +14,7 @@ constexpr std::size_t kBlock = 256 * 1024;  // text bytes read at a time
 constexpr std::size_t kTail = 256;          // the longest text carried to the next block
 constexpr std::size_t kSlot = 4096;         // room before the block that keeps it page-aligned
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+static_assert((kTail + 1 + kBlock) / 2 <= Output::kRoom, "a block's bytes fit in the room");
 
 bool isAsciiSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -40,8 +41,7 @@ class Decoder {
       : output_(output),
         inputName_(inputName),
         ignoreGarbage_(ignoreGarbage),
-        text_(kSlot + kBlock),
-        bytes_(kBlock / 2 + 1) {}
+        text_(kSlot + kBlock) {}
 
   // Where the next block is to be read, kBlock bytes at most.
   char* block() { return text_.data() + kSlot; }
@@ -98,9 +98,8 @@ class Decoder {
   bool decodeText(char* text, std::size_t length) {
     for (std::size_t at = 0;;) {
       std::size_t stop;
-      const std::ptrdiff_t count = byteconv_hex_decode(bytes_.bytes(), kBlock / 2 + 1, text + at,
-                                                       length - at, BYTECONV_SKIP_SPACE, &stop);
-      if (count >= 0) return output_.put(bytes_.data(), static_cast<std::size_t>(count));
+      const std::ptrdiff_t count = decodeInto(text + at, length - at, stop);
+      if (count >= 0) return true;
       if (count == BYTECONV_ERR_ODD) {
         writeWholePairs(text + at, stop);
         carryDigit(text, at + stop);
@@ -121,15 +120,26 @@ class Decoder {
   // index of a last digit without its pair, which is not decoded, or `end`.
   std::size_t writeWholePairs(const char* text, std::size_t end) {
     std::size_t unpaired = end;
-    std::ptrdiff_t count = byteconv_hex_decode(bytes_.bytes(), kBlock / 2 + 1, text, end,
-                                               BYTECONV_SKIP_SPACE, &unpaired);
-    if (count == BYTECONV_ERR_ODD) {
+    if (decodeInto(text, end, unpaired) == BYTECONV_ERR_ODD) {
       std::size_t ignored;
-      count = byteconv_hex_decode(bytes_.bytes(), kBlock / 2 + 1, text, unpaired,
-                                  BYTECONV_SKIP_SPACE, &ignored);
+      decodeInto(text, unpaired, ignored);
     }
-    output_.put(bytes_.data(), static_cast<std::size_t>(count));
     return unpaired;
+  }
+
+  // One library call: the bytes of text[0, length) go straight into the output's buffer.
+  // Returns the call's result, or 0 when the output has failed.
+  std::ptrdiff_t decodeInto(const char* text, std::size_t length, std::size_t& stop) {
+    const std::size_t most = length / 2;
+    unsigned char* const out = output_.room(most);
+    if (out == nullptr) {
+      stop = length;
+      return 0;
+    }
+    const std::ptrdiff_t count =
+        byteconv_hex_decode(out, most, text, length, BYTECONV_SKIP_SPACE, &stop);
+    if (count > 0) output_.commit(static_cast<std::size_t>(count));
+    return count;
   }
 
   void carryDigit(const char* text, std::size_t at) {
@@ -149,7 +159,6 @@ class Decoder {
   const char* const inputName_;
   const bool ignoreGarbage_;
   Buffer text_;
-  Buffer bytes_;
   std::uint64_t offset_ = 0;      // input offset of the next block
   std::uint64_t textOffset_ = 0;  // input offset of the text being decoded
   Moved moved_ = {kNone, 0};

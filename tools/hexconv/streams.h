@@ -69,10 +69,21 @@ class Output {
   }
   bool flush();
 
+  // Room for `size` bytes (at most kRoom) at the end of what is buffered, to be filled in
+  // place and then added by commit(); flushes first when the buffer lacks it. Null when a
+  // write failed.
+  static constexpr std::size_t kRoom = 192 * 1024;
+  unsigned char* room(std::size_t size) {
+    if (size > kBuffer - used_ && !flush()) return nullptr;
+    return reinterpret_cast<unsigned char*>(buffer_.data() + used_);
+  }
+  void commit(std::size_t size) { used_ += size; }
+
   int error() const { return error_; }
 
  private:
   static constexpr std::size_t kBuffer = 256 * 1024;
+  static_assert(kRoom <= kBuffer, "room is taken from the buffer");
 
   bool putLarge(const char* data, std::size_t size);
   bool writeAll(const char* data, std::size_t size);
