@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;  // text bytes read at a time
 constexpr std::size_t kTail = 256;          // the longest text carried to the next block
-constexpr std::size_t kSlot = 4096;         // room before the block that keeps it page-aligned
+constexpr std::size_t kSlot = 4096;  // room for it before the block, which stays page-aligned
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 static_assert((kTail + 1 + kBlock) / 2 <= Output::kRoom, "a block's bytes fit in the room");
 
@@ -32,9 +32,10 @@ std::size_t cutOf(const char* text, std::size_t length) {
   return length;
 }
 
-// Decodes blocks of text, white space skipped, each by one library call. What follows the cut
-// of a block is carried, and so is a last digit left without its partner before it: they are
-// put just before the next block, so that they decode with it.
+// Decodes blocks of text, white space skipped, each by one library call (and one more when the
+// cut text holds an odd number of digits, or at a bad byte). What follows the cut of a block is
+// carried, and so is a last digit left without its partner before it: they are put just before
+// the next block, so that they decode with it.
 class Decoder {
  public:
   Decoder(Output& output, const char* inputName, bool ignoreGarbage)
@@ -48,12 +49,12 @@ class Decoder {
 
   // Decodes the block of `size` bytes just read, with what was carried, and writes its bytes.
   // False, after reporting a bad byte, or when a write failed (output's error() is set then).
-  bool decodeBlock(std::size_t size) { return decodeCarriedAnd(size, false); }
+  bool decodeBlock(std::size_t size) { return decodeWithCarried(size, false); }
 
   // At the end of the input decodes what is carried. False, after reporting it, at a bad byte
   // or when a digit is left without a pair.
   bool finish() {
-    if (!decodeCarriedAnd(0, true)) return false;
+    if (!decodeWithCarried(0, true)) return false;
     if (!digitCarried_) return true;
     output_.flush();
     reportUnpairedDigit(inputName_, carryOffset_);
@@ -61,7 +62,7 @@ class Decoder {
   }
 
  private:
-  bool decodeCarriedAnd(std::size_t size, bool last) {
+  bool decodeWithCarried(std::size_t size, bool last) {
     char* const text = block() - carried_;
     const std::size_t length = carried_ + size;
     moved_ = digitCarried_ ? Moved{0, carryOffset_} : Moved{kNone, 0};
