@@ -26,13 +26,13 @@ endif()
 set(members_source ${CMAKE_CURRENT_SOURCE_DIR}/src/exported_members.cpp)
 
 add_library(byteconv_gnu_imports OBJECT ${members_source})
-target_include_directories(byteconv_gnu_imports PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+target_include_directories(byteconv_gnu_imports PRIVATE ${BYTECONV_INCLUDE_DIRS})
 byteconv_warnings(byteconv_gnu_imports)
 
 set(msvc_imports ${CMAKE_CURRENT_BINARY_DIR}/exported_members.msvc.obj)
 add_custom_command(OUTPUT ${msvc_imports}
   COMMAND ${BYTECONV_CLANGXX} --target=${BYTECONV_MSVC_TARGET} -std=c++17 -fno-exceptions
-    -I${CMAKE_CURRENT_SOURCE_DIR}/include -c ${members_source} -o ${msvc_imports}
+    -I${CMAKE_CURRENT_SOURCE_DIR}/include -I${BYTECONV_GENERATED_INCLUDE_DIR} -c ${members_source} -o ${msvc_imports}
   DEPENDS ${members_source} ${BYTECONV_PUBLIC_HEADERS}
   COMMENT "Compiling the members' imports for ${BYTECONV_MSVC_TARGET}"
   VERBATIM)

@@ -45,6 +45,10 @@ void checkPair(Read read, const std::vector<Unit>& text) {
   fuzz::check(value == std::strtoul(pair, nullptr, 16), "fromHexStr read the wrong byte");
 }
 
+// The exported wide members, by their `unsigned short` overloads.
+using WideWrite = bool (*)(unsigned char, fuzz::Wide*) noexcept;
+using WideRead = bool (*)(const fuzz::Wide*, unsigned char&) noexcept;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,14 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     binary += static_cast<char>('0' + ((value >> bit) & 1));
   const std::string decimal = std::to_string(value);
   checkText<char>(CUtilByte::toHexStr, value, hex);
-  checkText<fuzz::Wide>(CUtilByte::toHexWcStr, value, hex);
+  checkText<fuzz::Wide, WideWrite>(CUtilByte::toHexWcStr, value, hex);
   checkText<char>(CUtilByte::toBinStr, value, binary);
-  checkText<fuzz::Wide>(CUtilByte::toBinWcStr, value, binary);
+  checkText<fuzz::Wide, WideWrite>(CUtilByte::toBinWcStr, value, binary);
   checkText<char>(CUtilByte::toDecStr, value, decimal);
-  checkText<fuzz::Wide>(CUtilByte::toDecWcStr, value, decimal);
+  checkText<fuzz::Wide, WideWrite>(CUtilByte::toDecWcStr, value, decimal);
 
   checkPair(CUtilByte::fromHexStr, fuzz::narrowText(data + 1, size - 1));
-  checkPair(CUtilByte::fromHexWcStr, fuzz::wideText(data + 1, size - 1));
+  checkPair<fuzz::Wide, WideRead>(CUtilByte::fromHexWcStr, fuzz::wideText(data + 1, size - 1));
   unsigned char kept = 0x5C;
   fuzz::check(!CUtilByte::fromHexStr(nullptr, kept) && kept == 0x5C, "null text accepted");
   return 0;

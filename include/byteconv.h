@@ -13,6 +13,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "byteconv/version.h"
 #include "byteconv_export.h"
 
 /* clang-format off */
@@ -58,7 +59,8 @@ BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_check16(const uint16_t *text, 
 
 /* A short English message for a result: one for each error code, one for unknown codes. */
 BYTECONV_API const char *BYTECONV_CALL byteconv_strerror(ptrdiff_t result);
-/* The library's version, "major.minor.patch". */
+/* The library's version, "major.minor.patch": BYTECONV_VERSION_STRING of the headers it was built
+   with. */
 BYTECONV_API const char *BYTECONV_CALL byteconv_version(void);
 
 #ifdef __cplusplus

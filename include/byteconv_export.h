@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Export annotation shared by the public headers.
 //
-// The library is built with hidden symbols; BYTECONV_API marks the three exported classes. On
+// The library is built with hidden symbols; BYTECONV_API marks each exported member of the three
+// classes (not the classes: their inline members stay out of a Windows DLL's export table). On
 // Windows the DLL build defines BYTECONV_BUILDING to export, and hosts import. A host that links a
-// static build defines BYTECONV_STATIC.
+// static build defines BYTECONV_STATIC; the CMake package and byteconv.pc of one define it.
 #ifndef BYTECONV_EXPORT_H
 #define BYTECONV_EXPORT_H
 

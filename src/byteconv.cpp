@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "hex_text.h"
 #include "kernels/kernels.h"
 #include "kernels/text_kernels.h"
 
@@ -114,7 +115,11 @@ std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t capacity, const Unit
   if (verdict.skipsSpace) {
     kernelOf(table, TextFields<Unit>::decodeSpaced)(text, length, bytes);
   } else {
-    kernels::decodeOf(kernels::chosenKernels(), text)(text, count, bytes);
+    if (count <= byteconv::short_kernels::kDecodePairs) {
+      byteconv::short_kernels::decode(text, count, bytes);
+    } else {
+      byteconv::decodeWith(byteconv::chooseKernels(), text, count, bytes);
+    }
   }
   report(stop, length);
   return verdict.result;
@@ -172,7 +177,7 @@ const char* byteconv_strerror(std::ptrdiff_t result) {
 }
 
 const char* byteconv_version(void) {
-  return BYTECONV_VERSION_TEXT;
+  return BYTECONV_VERSION_STRING;
 }
 
 }  // extern "C"

@@ -11,25 +11,32 @@
 template <class Member>
 void keep(Member member);
 
+// The wide members by their `unsigned short` overloads, the exported ones.
+template <class Result, class... Parameters>
+void keepWide(Result (*member)(Parameters...) noexcept) {
+  keep(member);
+}
+
 void takeEveryMember() {
   keep(&CUtilByte::toHexStr);
-  keep(&CUtilByte::toHexWcStr);
+  keepWide<bool, unsigned char, unsigned short*>(&CUtilByte::toHexWcStr);
   keep(&CUtilByte::toBinStr);
-  keep(&CUtilByte::toBinWcStr);
+  keepWide<bool, unsigned char, unsigned short*>(&CUtilByte::toBinWcStr);
   keep(&CUtilByte::toDecStr);
-  keep(&CUtilByte::toDecWcStr);
+  keepWide<bool, unsigned char, unsigned short*>(&CUtilByte::toDecWcStr);
   keep(&CUtilByte::fromHexStr);
-  keep(&CUtilByte::fromHexWcStr);
+  keepWide<bool, const unsigned short*, unsigned char&>(&CUtilByte::fromHexWcStr);
   keep(&CUtilByte::operator=);
   keep(&CUtilHexStr::isHexStr);
   keep(&CUtilHexStr::fromByteArray);
   keep(&CUtilHexStr::fromByteArrayWithWS);
   keep(&CUtilHexStr::toByteArray);
   keep(&CUtilHexStr::operator=);
-  keep(&CUtilHexWcStr::isHexWcStr);
-  keep(&CUtilHexWcStr::fromByteArray);
-  keep(&CUtilHexWcStr::fromByteArrayWithWS);
-  keep(&CUtilHexWcStr::toByteArray);
+  keepWide<bool, const unsigned short*>(&CUtilHexWcStr::isHexWcStr);
+  keepWide<int, const unsigned char*, int, unsigned short*, int>(&CUtilHexWcStr::fromByteArray);
+  keepWide<int, const unsigned char*, int, unsigned short*, int>(
+      &CUtilHexWcStr::fromByteArrayWithWS);
+  keepWide<int, const unsigned short*, unsigned char*, int>(&CUtilHexWcStr::toByteArray);
   keep(&CUtilHexWcStr::operator=);
   keep(&byteconv_hex_encode);
   keep(&byteconv_hex_encode16);

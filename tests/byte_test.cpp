@@ -13,7 +13,7 @@ namespace {
 
 template <class Width>
 class ByteTextTest : public ::testing::Test {};
-using Widths = ::testing::Types<Narrow, Wide>;
+using Widths = ::testing::Types<BYTECONV_TEST_WIDTHS>;
 TYPED_TEST_SUITE(ByteTextTest, Widths, WidthName);
 
 // Checks one writer over all 256 values: the text equals the model's, and exactly its digits and

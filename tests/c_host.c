@@ -144,7 +144,7 @@ static void checkMessages(void) {
   }
   check(distinct, "a distinct message for each error code and for an unknown one");
   check(strcmp(byteconv_strerror(-5), byteconv_strerror(-1000)) == 0, "one unknown-code message");
-  check(strcmp(byteconv_version(), BYTECONV_EXPECTED_VERSION) == 0, "the version");
+  check(strcmp(byteconv_version(), BYTECONV_VERSION_STRING) == 0, "the version of the headers");
 }
 
 int main(void) {

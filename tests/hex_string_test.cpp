@@ -15,7 +15,7 @@
 
 namespace {
 
-using Widths = ::testing::Types<Narrow, Wide>;
+using Widths = ::testing::Types<BYTECONV_TEST_WIDTHS>;
 
 std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
   std::vector<unsigned char> bytes(count);
@@ -88,6 +88,32 @@ TYPED_TEST(IsHexTest, NonDigitAtEveryPosition) {
       EXPECT_FALSE(TypeParam::isHex(textOf<Unit>(bad).data())) << bad;
     }
   }
+}
+
+// A host's own text literals and buffers go to the wide members as they are, while a null
+// pointer still picks the exported `unsigned short` members alone.
+TEST(WideSpellingsTest, LiteralsAndBuffersNeedNoCast) {
+  unsigned char bytes[2] = {};
+  char16_t text16[6] = {};
+  EXPECT_TRUE(CUtilHexWcStr::isHexWcStr(u"0aFF"));
+  EXPECT_EQ(CUtilHexWcStr::toByteArray(u"0aFF", bytes, 2), 2);
+  EXPECT_EQ(CUtilHexWcStr::fromByteArray(bytes, 2, text16, 4), 4);
+  EXPECT_EQ(std::u16string(text16), u"0AFF");
+  EXPECT_EQ(CUtilHexWcStr::fromByteArrayWithWS(bytes, 2, text16, 4), 4);
+  EXPECT_EQ(std::u16string(text16), u"0A FF");
+  unsigned char value = 0;
+  EXPECT_TRUE(CUtilByte::fromHexWcStr(u"7f", value) && value == 0x7F);
+  EXPECT_TRUE(CUtilByte::toDecWcStr(value, text16) && std::u16string(text16) == u"127");
+#if defined(BYTECONV_WCHAR_IS_16_BITS)
+  wchar_t textW[6] = {};
+  EXPECT_EQ(CUtilHexWcStr::toByteArray(L"a0B1", bytes, 2), 2);
+  EXPECT_EQ(CUtilHexWcStr::fromByteArray(bytes, 2, textW, 4), 4);
+  EXPECT_EQ(std::wstring(textW), L"A0B1");
+  EXPECT_TRUE(CUtilByte::toHexWcStr(0x5A, textW) && std::wstring(textW) == L"5A");
+#endif
+  EXPECT_FALSE(CUtilHexWcStr::isHexWcStr(nullptr));
+  EXPECT_EQ(CUtilHexWcStr::toByteArray(nullptr, bytes, 2), -1);
+  EXPECT_FALSE(CUtilByte::toBinWcStr(1, nullptr));
 }
 
 TEST(IsHexTest, WideUnitsBeyondAsciiAreNoDigits) {

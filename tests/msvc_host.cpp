@@ -324,12 +324,14 @@ template <class Call>
 void checkEveryMember(const Call& call, const char* label) {
   checkSingleByte(call, label, &CUtilByte::toHexStr, &CUtilByte::toBinStr, &CUtilByte::toDecStr,
                   &CUtilByte::fromHexStr);
-  checkSingleByte(call, label, &CUtilByte::toHexWcStr, &CUtilByte::toBinWcStr,
-                  &CUtilByte::toDecWcStr, &CUtilByte::fromHexWcStr);
+  // The exported wide members: those of `unsigned short` units.
+  checkSingleByte<Call, unsigned short>(call, label, &CUtilByte::toHexWcStr, &CUtilByte::toBinWcStr,
+                                        &CUtilByte::toDecWcStr, &CUtilByte::fromHexWcStr);
   checkHexStrings(call, label, &CUtilHexStr::fromByteArray, &CUtilHexStr::fromByteArrayWithWS,
                   &CUtilHexStr::isHexStr, &CUtilHexStr::toByteArray);
-  checkHexStrings(call, label, &CUtilHexWcStr::fromByteArray, &CUtilHexWcStr::fromByteArrayWithWS,
-                  &CUtilHexWcStr::isHexWcStr, &CUtilHexWcStr::toByteArray);
+  checkHexStrings<Call, unsigned short>(call, label, &CUtilHexWcStr::fromByteArray,
+                                        &CUtilHexWcStr::fromByteArrayWithWS,
+                                        &CUtilHexWcStr::isHexWcStr, &CUtilHexWcStr::toByteArray);
   checkAssignments(call, label);
 }
 
@@ -346,12 +348,14 @@ bool readsLowByte(bool (*member)(unsigned char, Unit*) noexcept, const char* exp
 
 void checkUpperBits() {
   const char* label = "byte argument with set upper bits";
-  check(readsLowByte(&CUtilByte::toHexStr, "5A") && readsLowByte(&CUtilByte::toHexWcStr, "5A"),
+  check(readsLowByte(&CUtilByte::toHexStr, "5A") &&
+            readsLowByte<unsigned short>(&CUtilByte::toHexWcStr, "5A"),
         label, "toHexStr");
   check(readsLowByte(&CUtilByte::toBinStr, "01011010") &&
-            readsLowByte(&CUtilByte::toBinWcStr, "01011010"),
+            readsLowByte<unsigned short>(&CUtilByte::toBinWcStr, "01011010"),
         label, "toBinStr");
-  check(readsLowByte(&CUtilByte::toDecStr, "90") && readsLowByte(&CUtilByte::toDecWcStr, "90"),
+  check(readsLowByte(&CUtilByte::toDecStr, "90") &&
+            readsLowByte<unsigned short>(&CUtilByte::toDecWcStr, "90"),
         label, "toDecStr");
 }
 
@@ -407,6 +411,21 @@ void checkCInterface() {
         "messages and version");
 }
 
+// A host's u"..." and L"..." texts and buffers reach the exported members without a cast.
+template <class Unit>
+void checkWideSpelling(const Unit* text, Unit* output, const char* label) {
+  unsigned char bytes[2] = {0xEE, 0xEE};
+  unsigned char value = 0;
+  check(CUtilHexWcStr::isHexWcStr(text) && CUtilHexWcStr::toByteArray(text, bytes, 2) == 2 &&
+            bytes[0] == 0x0A && bytes[1] == 0xFF,
+        label, "a text decodes");
+  check(CUtilHexWcStr::fromByteArrayWithWS(bytes, 2, output, 4) == 4 && holds(output, "0A FF"),
+        label, "bytes encode into a buffer");
+  check(CUtilByte::fromHexWcStr(output + 3, value) && value == 0xFF &&
+            CUtilByte::toBinWcStr(value, output) && holds(output, "11111111"),
+        label, "a single byte converts");
+}
+
 void checkExportedNames() {
   void* const library = GetModuleHandleA("byteconv.dll");
   check(library != nullptr, "exports", "byteconv.dll is loaded");
@@ -431,6 +450,10 @@ extern "C" void hostEntry() {
   checkEveryMember(ShiftedCall{12}, "stack 12 bytes off 16");
 #endif
   checkUpperBits();
+  char16_t output16[9];
+  wchar_t outputW[9];
+  checkWideSpelling(u"0aFF", output16, "char16_t");
+  checkWideSpelling(L"0aFF", outputW, "wchar_t");
   checkAssignmentRun<CUtilByte>("CUtilByte");
   checkAssignmentRun<CUtilHexStr>("CUtilHexStr");
   checkAssignmentRun<CUtilHexWcStr>("CUtilHexWcStr");

@@ -30,9 +30,11 @@ struct Narrow {
   }
 };
 
-struct Wide {
-  using Unit = unsigned short;
-  static constexpr const char* kName = "wide";
+// The wide members for a 16-bit unit type: `unsigned short`, which the library exports, and
+// `char16_t` and (where it is 16 bits wide) `wchar_t`, which the headers pass on to those.
+template <class WideUnit>
+struct WideMembers {
+  using Unit = WideUnit;
   static bool toHex(unsigned char v, Unit* out) { return CUtilByte::toHexWcStr(v, out); }
   static bool toBin(unsigned char v, Unit* out) { return CUtilByte::toBinWcStr(v, out); }
   static bool toDec(unsigned char v, Unit* out) { return CUtilByte::toDecWcStr(v, out); }
@@ -50,6 +52,24 @@ struct Wide {
     return CUtilHexWcStr::toByteArray(text, b, cap);
   }
 };
+
+struct Wide : WideMembers<unsigned short> {
+  static constexpr const char* kName = "wide";
+};
+
+struct Char16 : WideMembers<char16_t> {
+  static constexpr const char* kName = "char16";
+};
+
+#if defined(BYTECONV_WCHAR_IS_16_BITS)
+struct WideChar : WideMembers<wchar_t> {
+  static constexpr const char* kName = "wchar";
+};
+// Every text width the members take: narrow, and each 16-bit unit type.
+#define BYTECONV_TEST_WIDTHS Narrow, Wide, Char16, WideChar
+#else
+#define BYTECONV_TEST_WIDTHS Narrow, Wide, Char16
+#endif
 
 // Names typed tests after the width they run for.
 struct WidthName {
