@@ -39,8 +39,9 @@ file(WRITE ${debian_dir}/copyright
   "Upstream-Name: ${PROJECT_NAME}\n\n"
   "Files: *\nCopyright: ${CMAKE_MATCH_1}\nLicense: Expat\n ${license}\n")
 
-# The Debian date of an ISO date: weekday, day, month and year (Sakamoto's weekday formula).
-function(byteconv_debian_date year month day out)
+# The Debian date of an ISO date: weekday, day, month and year (Sakamoto's weekday formula), at
+# `minute` minutes past midnight.
+function(byteconv_debian_date year month day minute out)
   set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
   math(EXPR index "${month} - 1")
   list(GET offsets ${index} offset)
@@ -53,7 +54,10 @@ function(byteconv_debian_date year month day out)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET weekdays ${weekday} weekday_name)
   list(GET months ${index} month_name)
-  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+  if(minute LESS 10)
+    set(minute 0${minute})
+  endif()
+  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:${minute}:00 +0000" PARENT_SCOPE)
 endfunction()
 
 # One changelog item, wrapped to 78 columns: "  * " before its first line, "    " before the rest.
@@ -74,8 +78,16 @@ endfunction()
 
 # changelog: one entry per "## [VERSION] - YYYY-MM-DD" section, one item per "- " bullet and the
 # lines that continue it; headings, other text and sections without a date are left out.
+# Releases of one day are a minute apart, the newest last, as Debian wants each entry newer than
+# the one below it.
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md changelog_text)
 byteconv_lines("${changelog_text}" changelog_lines)
+set(release_days "")
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^## ${open_mark}[^${close_mark}]+${close_mark} - ([0-9]+-[0-9]+-[0-9]+)")
+    list(APPEND release_days ${CMAKE_MATCH_1})
+  endif()
+endforeach()
 set(changelog "")
 set(trailer "")
 set(item "")
@@ -91,8 +103,14 @@ foreach(line IN LISTS changelog_lines ITEMS "## end")
     if(NOT line MATCHES "^## ${open_mark}([^${close_mark}]+)${close_mark} - ([0-9]+)-0?([0-9]+)-0?([0-9]+)")
       continue()  # a section without a release date, as [Unreleased]
     endif()
-    byteconv_debian_date(${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} date)
-    string(APPEND changelog "${PROJECT_NAME} (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
+    set(release ${CMAKE_MATCH_1})
+    set(date_parts ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
+    list(POP_FRONT release_days this_day)
+    set(earlier_same_day ${release_days})
+    list(FILTER earlier_same_day INCLUDE REGEX "^${this_day}$")
+    list(LENGTH earlier_same_day minute)
+    byteconv_debian_date(${date_parts} ${minute} date)
+    string(APPEND changelog "${PROJECT_NAME} (${release}) unstable; urgency=medium\n\n")
     set(trailer "\n -- ${BYTECONV_PACKAGE_MAINTAINER}  ${date}\n\n")
   elseif(trailer AND line MATCHES "^- (.*)")
     set(item "${CMAKE_MATCH_1}")

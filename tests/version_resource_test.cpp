@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The DLL's version resource: 1.0.1.0 as file and product version, in the fixed part and in the
+// The DLL's version resource: 1.1.0.0 as file and product version, in the fixed part and in the
 // string table.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -40,16 +40,16 @@ class VersionResourceTest : public ::testing::Test {
 
 TEST_F(VersionResourceTest, FixedPartHoldsTheVersion) {
   const VS_FIXEDFILEINFO& version = fixed();
-  EXPECT_EQ(version.dwFileVersionMS, DWORD{0x00010000});  // 1.0
-  EXPECT_EQ(version.dwFileVersionLS, DWORD{0x00010000});  // .1.0
-  EXPECT_EQ(version.dwProductVersionMS, DWORD{0x00010000});
-  EXPECT_EQ(version.dwProductVersionLS, DWORD{0x00010000});
+  EXPECT_EQ(version.dwFileVersionMS, DWORD{0x00010001});  // 1.1
+  EXPECT_EQ(version.dwFileVersionLS, DWORD{0x00000000});  // .0.0
+  EXPECT_EQ(version.dwProductVersionMS, DWORD{0x00010001});
+  EXPECT_EQ(version.dwProductVersionLS, DWORD{0x00000000});
   EXPECT_EQ(version.dwFileType, DWORD{VFT_DLL});
 }
 
 TEST_F(VersionResourceTest, StringTableHoldsTheVersion) {
-  EXPECT_EQ(text("FileVersion"), "1.0.1.0");
-  EXPECT_EQ(text("ProductVersion"), "1.0.1.0");
+  EXPECT_EQ(text("FileVersion"), "1.1.0.0");
+  EXPECT_EQ(text("ProductVersion"), "1.1.0.0");
   EXPECT_EQ(text("OriginalFilename"), "byteconv.dll");
 }
 

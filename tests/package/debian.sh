@@ -26,7 +26,7 @@ tool=$(ls "$scratch"/build/hexconv_*.deb) || fail "no hexconv package"
 runtime_files=$(dpkg-deb -c "$runtime")
 dev_files=$(dpkg-deb -c "$dev")
 tool_files=$(dpkg-deb -c "$tool")
-grep -q 'libbyteconv.so.1.0.1$' <<<"$runtime_files" || fail "runtime lacks the library"
+grep -q 'libbyteconv.so.1.1.0$' <<<"$runtime_files" || fail "runtime lacks the library"
 grep -q 'libbyteconv.so.1 -> ' <<<"$runtime_files" || fail "runtime lacks the SONAME link"
 if grep -qE 'include/|libbyteconv.so -> |\.pc$|cmake/' <<<"$runtime_files"; then
   fail "runtime holds development files"
@@ -37,16 +37,16 @@ for file in include/byteconv/CUtilByte.h include/byteconv/CUtilHexStr.h \
   byteconvConfigVersion.cmake byteconvTargets.cmake; do
   grep -q -- "$file" <<<"$dev_files" || fail "development package lacks $file"
 done
-dpkg-deb -f "$dev" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "dev does not depend on the runtime"
+dpkg-deb -f "$dev" Depends | grep -q 'libbyteconv1 (= 1.1.0.0)' || fail "dev does not depend on the runtime"
 # The runtime's dependencies come from dpkg-shlibdeps: any library it needs must be named.
-needed=$(readelf -d "$scratch/build/libbyteconv.so.1.0.1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+needed=$(readelf -d "$scratch/build/libbyteconv.so.1.1.0" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 depends=$(dpkg-deb -f "$runtime" Depends)
 [ -z "$needed" ] || [ -n "$depends" ] || fail "runtime needs $needed but names no dependency"
 for file in ./usr/bin/hexconv ./usr/share/man/man1/hexconv.1.gz; do
   grep -q -- " $file$" <<<"$tool_files" || fail "the tool's package lacks $file"
 done
 if grep -qE 'include/|libbyteconv' <<<"$tool_files"; then fail "the tool's package holds library files"; fi
-dpkg-deb -f "$tool" Depends | grep -q 'libbyteconv1 (= 1.0.1.0)' || fail "hexconv does not depend on the runtime"
+dpkg-deb -f "$tool" Depends | grep -q 'libbyteconv1 (= 1.1.0.0)' || fail "hexconv does not depend on the runtime"
 for package in "$runtime" "$dev" "$tool"; do
   name=$(dpkg-deb -f "$package" Package)
   files=$(dpkg-deb -c "$package")
