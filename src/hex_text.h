@@ -12,6 +12,8 @@
 #include "kernels/scalar.h"
 #if defined(BYTECONV_SSE2_BASELINE)
 #include "kernels/sse2.h"
+#elif defined(BYTECONV_NEON_BASELINE)
+#include "kernels/neon.h"
 #endif
 
 namespace byteconv {
@@ -19,11 +21,13 @@ namespace byteconv {
 constexpr int kRefused = -1;
 
 // Short inputs take the kernels of short_kernels, inlined here (no feature query, no call through
-// a table): SSE2 on x86-64, where every CPU has it, else the scalar definition, for which a vector
-// kernel costs more in choosing and setting up than it saves below 16 bytes. Longer inputs take
-// the fastest table the CPU has.
+// a table): SSE2 on x86-64 and NEON on 64-bit Arm, where every CPU has them, else the scalar
+// definition, for which a vector kernel costs more in choosing and setting up than it saves below
+// 16 bytes. Longer inputs take the fastest table the CPU has.
 #if defined(BYTECONV_SSE2_BASELINE)
 namespace short_kernels = kernels::sse2;
+#elif defined(BYTECONV_NEON_BASELINE)
+namespace short_kernels = kernels::neon;
 #else
 namespace short_kernels {
 constexpr std::size_t kEncodeBytes = 15;

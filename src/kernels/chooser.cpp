@@ -75,12 +75,15 @@ const Kernels* avx2Kernels() noexcept {
   return nullptr;
 }
 
+// Elsewhere the baseline decides: NEON on 64-bit Arm, the scalar definition on the rest.
 KernelList supportedKernels() noexcept {
-  return {{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
+  KernelList list{{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
+  if (neonKernels() != nullptr) list.tables[list.count++] = neonKernels();
+  return list;
 }
 
 const Kernels& chosenKernels() noexcept {
-  return scalarKernels();
+  return neonKernels() != nullptr ? *neonKernels() : scalarKernels();
 }
 
 #endif

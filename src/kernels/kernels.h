@@ -41,10 +41,16 @@ bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 #if defined(__x86_64__) && defined(__SSE2__) && !defined(BYTECONV_ONLY_SCALAR)
 #define BYTECONV_SSE2_BASELINE 1
 #endif
+// Likewise NEON on 64-bit Arm (little-endian, the byte order its kernels store in).
+#if defined(__aarch64__) && defined(__ARM_NEON) && defined(__ORDER_LITTLE_ENDIAN__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !defined(BYTECONV_ONLY_SCALAR)
+#define BYTECONV_NEON_BASELINE 1
+#endif
 
 // Vector tables, or null where the build target has none. Callers check the CPU first, except
-// for the SSE2 table, which is there exactly when the target's baseline has SSE2.
+// for the SSE2 and NEON tables, which are there exactly when the target's baseline has them.
 const Kernels* sse2Kernels() noexcept;
+const Kernels* neonKernels() noexcept;
 const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
 
