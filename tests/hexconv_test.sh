@@ -10,6 +10,8 @@ shift
 hexconv=("$@")  # the program, after the emulator that runs it, if any
 native=true
 [ $# -gt 1 ] && native=false
+windows=false
+[[ "${hexconv[-1]}" == *.exe ]] && windows=true
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -221,7 +223,7 @@ expect_error "missing file" 1 "hexconv: cannot open 'x.bin': No such file or dir
 expect_error "missing file, decode" 1 "hexconv: cannot open 'x.bin': No such file or directory" decode x.bin
 # Endless inputs: the tool must stop at the first failed write, as cat does (killed by SIGPIPE;
 # Windows has no signals and exits 1).
-closed_pipe=141 && $native || closed_pipe=1
+closed_pipe=141 && $windows && closed_pipe=1
 timeout 60 "${hexconv[@]}" encode --wrap 60 - </dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
 check "encode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[0]} [$(cat "$scratch/err")]"
 yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
