@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "widths.h"
 
 namespace {
 
@@ -29,14 +30,15 @@ void checkText(Write write, unsigned char value, const std::string& expected) {
   fuzz::check(!write(value, nullptr), "null output accepted");
 }
 
+// `placed` holds a copy of `text`, maybe at an odd address.
 template <class Unit, class Read>
-void checkPair(Read read, const std::vector<Unit>& text) {
+void checkPair(Read read, const std::vector<Unit>& text, const Unit* placed) {
   std::size_t length = 0;
   while (text[length] != 0)
     ++length;
   const bool expected = length == 2 && isDigit(text[0]) && isDigit(text[1]);
   unsigned char value = 0x5C;
-  fuzz::check(read(text.data(), value) == expected, "fromHexStr accepted the wrong text");
+  fuzz::check(read(placed, value) == expected, "fromHexStr accepted the wrong text");
   if (!expected) {
     fuzz::check(value == 0x5C, "refused fromHexStr wrote its destination");
     return;
@@ -67,8 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkText<char>(CUtilByte::toDecStr, value, decimal);
   checkText<fuzz::Wide, WideWrite>(CUtilByte::toDecWcStr, value, decimal);
 
-  checkPair(CUtilByte::fromHexStr, fuzz::narrowText(data + 1, size - 1));
-  checkPair<fuzz::Wide, WideRead>(CUtilByte::fromHexWcStr, fuzz::wideText(data + 1, size - 1));
+  const std::vector<char> narrow = fuzz::narrowText(data + 1, size - 1);
+  checkPair(CUtilByte::fromHexStr, narrow, narrow.data());
+  const std::vector<fuzz::Wide> wide = fuzz::wideText(data + 1, size - 1);
+  checkPair<fuzz::Wide, WideRead>(CUtilByte::fromHexWcStr, wide, wide.data());
+  std::vector<unsigned char> memory;  // the wide text at an odd address, as from a packed buffer
+  checkPair<fuzz::Wide, WideRead>(CUtilByte::fromHexWcStr, wide,
+                                  placedAt(memory, 1 + 2 * (value % 8), wide));
   unsigned char kept = 0x5C;
   fuzz::check(!CUtilByte::fromHexStr(nullptr, kept) && kept == 0x5C, "null text accepted");
   return 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "widths.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ int decode(const Wide* text, unsigned char* b, int cap) {
 }
 
 template <class Unit>
-void checkDecode(const std::vector<Unit>& storage, int capacity, bool nullText, bool nullBytes) {
-  const Unit* text = storage.data();
+void checkDecode(const Unit* text, int capacity, bool nullText, bool nullBytes) {
   std::size_t length = 0;
   const bool hex = byteconv::kernels::scanOf(fuzz::scalar(), text)(text, length);
   const bool refused = nullText || !hex || nullBytes || capacity < 0;
@@ -95,8 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = size > 0 ? data[0] : 0;
   if (size > 0) ++data, --size;
   const bool nullText = flags & 1, nullBytes = flags & 2;
-  checkDecode(fuzz::narrowText(data, size), capacity, nullText, nullBytes);
-  checkDecode(fuzz::wideText(data, size), capacity, nullText, nullBytes);
+  const std::vector<char> narrow = fuzz::narrowText(data, size);
+  checkDecode(narrow.data(), capacity, nullText, nullBytes);
+  const std::vector<fuzz::Wide> wide = fuzz::wideText(data, size);
+  checkDecode(wide.data(), capacity, nullText, nullBytes);
+  // The same wide text at an odd address, as from a packed buffer.
+  std::vector<unsigned char> memory;
+  checkDecode(placedAt(memory, 1 + 2 * (flags >> 5), wide), capacity, nullText, nullBytes);
   const std::size_t before = flags >> 2 & 7;
   checkDecodeInPlace(fuzz::narrowText(data, size), before, capacity);
   checkDecodeInPlace(fuzz::wideText(data, size), before, capacity);

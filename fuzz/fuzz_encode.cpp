@@ -40,13 +40,14 @@ void kernelEncode(const fuzz::Kernels& kernel, const unsigned char* bytes, std::
   }
 }
 
+// The text of the bytes' first n, written out plainly: computed once per input and form, and
+// held against both widths.
 std::string modelText(const unsigned char* bytes, std::size_t n, bool spaced) {
   static const char digits[] = "0123456789ABCDEF";
-  std::string text;
+  std::string text(n == 0 ? 0 : (spaced ? 3 : 2) * n - (spaced ? 1 : 0), ' ');
   for (std::size_t i = 0; i < n; ++i) {
-    if (spaced && i > 0) text += ' ';
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 15];
+    text[(spaced ? 3 : 2) * i] = digits[bytes[i] >> 4];
+    text[(spaced ? 3 : 2) * i + 1] = digits[bytes[i] & 15];
   }
   return text;
 }
@@ -66,11 +67,18 @@ void checkRoundTrip(const Unit* text, const unsigned char* bytes, std::size_t n)
   }
 }
 
+// The bytes a call with these arguments converts, or -1 when it is refused.
+long bytesConverted(int count, int capacity, bool nullBytes, bool nullOutput) {
+  if ((nullBytes && count != 0) || nullOutput || count < 0 || capacity < 0) return -1;
+  return std::min(count, capacity / 2);
+}
+
 template <class Unit>
 void checkEncode(const unsigned char* bytes, int count, int capacity, bool nullBytes,
-                 bool nullOutput, bool spaced) {
-  const bool refused = (nullBytes && count != 0) || nullOutput || count < 0 || capacity < 0;
-  const std::size_t n = refused ? 0 : static_cast<std::size_t>(std::min(count, capacity / 2));
+                 bool nullOutput, bool spaced, const std::string& model) {
+  const long converted = bytesConverted(count, capacity, nullBytes, nullOutput);
+  const bool refused = converted < 0;
+  const std::size_t n = refused ? 0 : static_cast<std::size_t>(converted);
   const std::size_t units = spaced ? std::max<std::size_t>(3 * n, 1) : 2 * n + 1;
   GuardedBuffer<Unit> out(units);
   const int result = encode(nullBytes ? nullptr : bytes, count, nullOutput ? nullptr : out.data(),
@@ -84,7 +92,6 @@ void checkEncode(const unsigned char* bytes, int count, int capacity, bool nullB
   GuardedBuffer<Unit> expected(units);
   kernelEncode(fuzz::scalar(), bytes, n, expected.data(), spaced);
   fuzz::check(out.sameAs(expected), "encode differs from the scalar kernel");
-  const std::string model = modelText(bytes, n, spaced);
   for (std::size_t i = 0; i <= model.size(); ++i) {
     fuzz::check(out.data()[i] == static_cast<Unit>(model.c_str()[i]), "encode differs from model");
   }
@@ -106,9 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Counts past the input would make the member read past it, which is the caller's fault.
   if (count > 0 && static_cast<std::size_t>(count) > size) count = static_cast<int>(size);
   const bool nullBytes = flags & 1, nullOutput = flags & 2;
+  const long converted = bytesConverted(count, capacity, nullBytes, nullOutput);
   for (bool spaced : {false, true}) {
-    checkEncode<char>(data, count, capacity, nullBytes, nullOutput, spaced);
-    checkEncode<Wide>(data, count, capacity, nullBytes, nullOutput, spaced);
+    const std::string model =
+        modelText(data, converted < 0 ? 0 : static_cast<std::size_t>(converted), spaced);
+    checkEncode<char>(data, count, capacity, nullBytes, nullOutput, spaced, model);
+    checkEncode<Wide>(data, count, capacity, nullBytes, nullOutput, spaced, model);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "fuzz_support.h"
 #include "guard_page.h"
+#include "widths.h"
 
 namespace {
 
@@ -29,22 +30,30 @@ void checkScans(const Unit* text) {
   }
 }
 
+// The text where the input put it, at the end of a page, and for wide text also at an odd address
+// within a block and ending one byte before an inaccessible page (callers pass such texts from
+// packed buffers; no scan may read them in aligned blocks).
 template <class Unit>
-void checkEverywhere(const std::vector<Unit>& text) {
+void checkEverywhere(const std::vector<Unit>& text, std::size_t oddOffset) {
   checkScans(text.data());
   static GuardedPage page;
   const std::size_t bytes = text.size() * sizeof(Unit);
-  if (!page.usable() || bytes > page.size()) return;
-  Unit* placed = reinterpret_cast<Unit*>(page.end() - bytes);
-  std::memcpy(placed, text.data(), bytes);
-  checkScans(static_cast<const Unit*>(placed));
+  if (!page.usable() || bytes + 1 > page.size()) return;
+  std::memcpy(page.end() - bytes, text.data(), bytes);
+  checkScans(reinterpret_cast<const Unit*>(page.end() - bytes));
+  if (sizeof(Unit) == 1) return;
+  std::memcpy(page.end() - 1 - bytes, text.data(), bytes);
+  checkScans(reinterpret_cast<const Unit*>(page.end() - 1 - bytes));
+  static std::vector<unsigned char> memory;
+  checkScans(placedAt(memory, oddOffset, text));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  checkEverywhere(fuzz::narrowText(data, size));
-  checkEverywhere(fuzz::wideText(data, size));
+  const std::size_t oddOffset = 1 + 2 * (size % 64);
+  checkEverywhere(fuzz::narrowText(data, size), oddOffset);
+  checkEverywhere(fuzz::wideText(data, size), oddOffset);
   fuzz::check(!CUtilHexStr::isHexStr(nullptr) && !CUtilHexWcStr::isHexWcStr(nullptr),
               "null text accepted");
   return 0;

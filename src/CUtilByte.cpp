@@ -7,6 +7,7 @@ namespace {
 
 using byteconv::kernels::kNotHexDigit;
 using byteconv::kernels::nibbleOf;
+using byteconv::kernels::unitAt;
 
 template <class Unit>
 bool writeHex(unsigned char value, Unit* output) noexcept {
@@ -45,10 +46,10 @@ bool writeDecimal(unsigned char value, Unit* output) noexcept {
 template <class Unit>
 bool readHexPair(const Unit* text, unsigned char& value) noexcept {
   if (text == nullptr) return false;
-  const unsigned high = nibbleOf(text[0]);
+  const unsigned high = nibbleOf(unitAt(text, 0));
   if (high == kNotHexDigit) return false;
-  const unsigned low = nibbleOf(text[1]);
-  if (low == kNotHexDigit || text[2] != 0) return false;
+  const unsigned low = nibbleOf(unitAt(text, 1));
+  if (low == kNotHexDigit || unitAt(text, 2) != 0) return false;
   value = static_cast<unsigned char>(high << 4 | low);
   return true;
 }

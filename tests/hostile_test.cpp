@@ -11,6 +11,7 @@
 
 #include "guard_page.h"
 #include "guarded_buffer.h"
+#include "model.h"
 #include "widths.h"
 
 namespace {
@@ -115,6 +116,40 @@ TYPED_TEST(HostileTest, TextsEndingAtAnInaccessiblePage) {
     EXPECT_EQ(TypeParam::decode(placed, bytes, 32), hex ? static_cast<int>(length / 2) : -1);
     unsigned char value = 0;
     EXPECT_EQ(TypeParam::fromHex(placed, value), length == 2 && hex) << codes;
+  }
+}
+
+// Wide texts at odd addresses (from packed buffers), at every odd offset within a vector block
+// and ending one byte before an inaccessible page: each member reads them as it reads any text,
+// and none reads an aligned block from such an address, which would cross into the next page.
+TEST(HostileTest, WideTextsAtOddAddresses) {
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::vector<std::vector<unsigned char>> memories(22);  // one per odd offset below
+  const std::string digits = "0123456789abcdefABCDEF0123456789abcdef0123456789abcdefABCDEF01";
+  for (std::size_t length = 0; length <= digits.size(); ++length) {
+    for (const bool bad : {false, true}) {
+      std::string codes = digits.substr(0, length);
+      if (bad && length > 0) codes[length / 2] = 'g';
+      const auto text = textOf<unsigned short>(codes);
+      const bool hex = length % 2 == 0 && !(bad && length > 0);
+      const int result = hex ? static_cast<int>(length / 2) : -1;
+      const auto expected = hex ? model::bytesOf(codes) : std::vector<unsigned char>{};
+      std::vector<const unsigned short*> places;
+      for (std::size_t offset = 1; offset < 128; offset += 6)
+        places.push_back(placedAt(memories[offset / 6], offset, text));
+      auto* atPageEnd = page.end() - 1 - text.size() * sizeof(unsigned short);
+      std::memcpy(atPageEnd, text.data(), text.size() * sizeof(unsigned short));
+      places.push_back(reinterpret_cast<const unsigned short*>(atPageEnd));
+      for (const unsigned short* placed : places) {
+        EXPECT_EQ(CUtilHexWcStr::isHexWcStr(placed), hex) << codes;
+        GuardedBuffer<unsigned char> out(32);
+        ASSERT_EQ(CUtilHexWcStr::toByteArray(placed, out.data(), 32), result) << codes;
+        EXPECT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected);
+        unsigned char value = 0;
+        EXPECT_EQ(CUtilByte::fromHexWcStr(placed, value), hex && length == 2) << codes;
+      }
+    }
   }
 }
 

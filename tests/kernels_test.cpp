@@ -2,15 +2,19 @@
 // Every kernel table the CPU supports against the scalar definition, over the same cases: all
 // lengths up to a few hundred, every alignment within a vector block, every position of a bad
 // unit, and texts that end right before an inaccessible page. A kernel the CPU lacks is skipped
-// by name, so the output shows what did not run.
+// by name, so the output shows what did not run; one that the CPU can run, as the test finds its
+// features, fails when the library does not list it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "kernel_tables.h"
@@ -27,11 +31,51 @@ const Kernels& scalar() {
   return byteconv::kernels::scalarKernels();
 }
 
+// The baseline's table, SSE2 on x86-64 and NEON on little-endian 64-bit Arm, is in every build
+// whose members may leave the scalar path.
+#if (defined(__x86_64__) ||                                                  \
+     (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)) && \
+    !defined(BYTECONV_ONLY_SCALAR)
+constexpr bool kBaselineInBuild = true;
+#else
+constexpr bool kBaselineInBuild = false;
+#endif
+
+std::vector<std::string> supportedNames() {
+  const auto list = byteconv::kernels::supportedKernels();
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.count; ++i)
+    names.push_back(list.tables[i]->name);
+  return names;
+}
+
+// The list holds exactly the tables the CPU can run, fastest last, and the members' table is the
+// fastest of them: a kernel missing for a CPU that has its features, or listed for one that lacks
+// them, fails here whatever the other tests skip. The features come from cpuid, never from the
+// library's own query.
+TEST(ChoiceTest, SupportedKernelsAreWhatTheCpuRuns) {
+  EXPECT_EQ(supportedNames(), cpu::expectedKernels(kBaselineInBuild));
+}
+
+TEST(ChoiceTest, MembersUseTheFastestTable) {
+#if defined(BYTECONV_ONLY_SCALAR)
+  const std::string expected = "scalar";
+#else
+  const std::string expected = cpu::bestKernel(kBaselineInBuild);
+#endif
+  EXPECT_EQ(byteconv::kernels::chosenKernels().name, expected);
+  std::printf("kernels: %s chosen on this CPU\n", byteconv::kernels::chosenKernels().name);
+}
+
 class KernelTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     kernel_ = tableNamed(byteconv::kernels::supportedKernels(), GetParam());
-    if (kernel_ == nullptr) GTEST_SKIP() << GetParam() << " is not supported by this CPU";
+    if (kernel_ != nullptr) return;
+    const auto runnable = cpu::expectedKernels(kBaselineInBuild);
+    if (std::find(runnable.begin(), runnable.end(), GetParam()) != runnable.end())
+      FAIL() << GetParam() << " runs on this CPU but the library does not list it";
+    GTEST_SKIP() << GetParam() << " is not supported by this CPU";
   }
   const Kernels& kernel() const { return *kernel_; }
 
@@ -186,6 +230,36 @@ TEST_P(KernelTest, ScanNeverReadsIntoTheNextPage) {
   checkScanAtPageEnd<Wide>(kernel());
 }
 
+// Wide texts at odd addresses, which callers on x86 pass from packed buffers. The scan reads them
+// unit by unit: an aligned block taken from an odd address would be no block, and would cross
+// into the next page. Every odd offset within the widest block, valid texts and texts with a
+// bad unit, and texts whose terminator ends one or three bytes before an inaccessible page.
+TEST_P(KernelTest, ScanReadsWideTextsAtOddAddresses) {
+  std::mt19937 rng(29);
+  const std::vector<unsigned> bad = badUnits<Wide>();
+  std::vector<unsigned char> memory;
+  for (std::size_t length = 0; length <= 200; ++length) {
+    std::vector<Wide> text = randomHexUnits<Wide>(rng, length);
+    if (length > 0 && length % 3 == 0)
+      text[rng() % length] = static_cast<Wide>(bad[rng() % bad.size()]);
+    for (std::size_t offset = 1; offset < 128; offset += 2) {
+      expectScanMatchesScalar(kernel(), placedAt(memory, offset, text),
+                              std::to_string(length) + " at byte " + std::to_string(offset));
+    }
+  }
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  for (std::size_t length = 0; length <= 200; ++length) {
+    for (std::size_t slack : {1, 3}) {  // bytes between the terminator and the page
+      const std::vector<Wide> text = randomHexUnits<Wide>(rng, length);
+      unsigned char* placed = page.end() - slack - text.size() * sizeof(Wide);
+      std::memcpy(placed, text.data(), text.size() * sizeof(Wide));
+      expectScanMatchesScalar(kernel(), reinterpret_cast<const Wide*>(placed),
+                              std::to_string(length) + " slack " + std::to_string(slack));
+    }
+  }
+}
+
 template <class Unit>
 void checkDecode(const Kernels& kernel) {
   std::mt19937 rng(19);
@@ -207,6 +281,24 @@ void checkDecode(const Kernels& kernel) {
 TEST_P(KernelTest, DecodeMatchesScalar) {
   checkDecode<char>(kernel());
   checkDecode<Wide>(kernel());
+}
+
+TEST_P(KernelTest, DecodesWideTextsAtOddAddresses) {
+  std::mt19937 rng(31);
+  std::vector<unsigned char> memory;
+  for (std::size_t pairs = 0; pairs <= kMaxLength; pairs += 1 + pairs / 32) {
+    const std::vector<Wide> text = randomHexUnits<Wide>(rng, 2 * pairs);
+    std::vector<unsigned char> expected(pairs);
+    scalar().decodeWide(text.data(), pairs, expected.data());
+    for (std::size_t offset = 1; offset < 128; offset += 2) {
+      const Wide* digits = placedAt(memory, offset, text);
+      GuardedBuffer<unsigned char> actual(pairs);
+      kernel().decodeWide(digits, pairs, actual.data());
+      ASSERT_EQ(std::vector<unsigned char>(actual.data(), actual.data() + pairs), expected)
+          << pairs << " pairs at byte " << offset;
+      ASSERT_TRUE(actual.untouchedOutside(0, pairs));
+    }
+  }
 }
 
 // Decoding into the text's own memory, or into memory that starts a few bytes before it, gives

@@ -8,6 +8,9 @@
 #include <CUtilHexStr.h>
 #include <CUtilHexWcStr.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,20 @@ std::string codesOf(const Unit* text) {
   for (; *text != 0; ++text)
     codes.push_back(static_cast<char>(*text));
   return codes;
+}
+
+// A copy of `text` whose first unit starts `offset` bytes past a 128-byte boundary in `memory`
+// (resized to fit): at an odd offset a wide text sits at an odd address, as one taken from a
+// packed buffer does. Only the library reads through the pointer; the tests keep to memcpy.
+template <class Unit>
+const Unit* placedAt(std::vector<unsigned char>& memory, std::size_t offset,
+                     const std::vector<Unit>& text) {
+  constexpr std::size_t kBoundary = 128;
+  memory.assign(2 * kBoundary + offset + text.size() * sizeof(Unit), 0x5A);
+  const auto address = reinterpret_cast<std::uintptr_t>(memory.data());
+  unsigned char* start = memory.data() + (kBoundary - address % kBoundary) + offset;
+  std::memcpy(start, text.data(), text.size() * sizeof(Unit));
+  return reinterpret_cast<const Unit*>(start);
 }
 
 #endif  // BYTECONV_TESTS_WIDTHS_H

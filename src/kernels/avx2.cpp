@@ -12,6 +12,7 @@ namespace byteconv::kernels {
 namespace {
 
 struct Avx2 {
+  static constexpr const char* kName = "avx2";
   static constexpr std::size_t kEncodeBytes = 32;
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;
@@ -228,7 +229,7 @@ void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexc
 namespace {
 
 constexpr Kernels kAvx2 = {
-    "avx2",
+    Avx2::kName,
     encodeBlocks<Avx2, char>,
     encodeBlocks<Avx2, Wide>,
     encodeSpacedBlocks<Avx2, char>,

@@ -4,8 +4,9 @@
 // instantiating the loops with its own (internal) primitives type, so code built for one
 // instruction set never ends up shared with another.
 //
-// An instruction set supplies tail(), the table for inputs shorter than one block (a narrower
-// vector table, so short inputs stay fast, or the scalar one), and for Unit = char and Wide:
+// An instruction set supplies kName (its table's name), tail(), the table for inputs shorter than
+// one block (a narrower vector table, so short inputs stay fast, or the scalar one), and for Unit =
+// char and Wide:
 //   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
 //   kDecodePairs, decodeValues(digits) (the bytes of kDecodePairs pairs), storeBytes(out, bytes)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
@@ -29,6 +30,17 @@
 #define BYTECONV_LOAD_HELPER inline
 #endif
 
+// A build for the path tests (BYTECONV_PATH_PROBES, never shipped) tells a hook of the test
+// program which table's block loop runs, so a test sees the path a member took; while no program
+// defines the hook, and in every other build, nothing is done.
+#if defined(BYTECONV_PATH_PROBES)
+extern "C" __attribute__((weak, visibility("default"))) void byteconvKernelsRan(const char* table);
+#define BYTECONV_NOTE_PATH(Isa) \
+  (byteconvKernelsRan != nullptr ? byteconvKernelsRan(Isa::kName) : static_cast<void>(0))
+#else
+#define BYTECONV_NOTE_PATH(Isa) static_cast<void>(0)
+#endif
+
 namespace byteconv::kernels {
 
 // Calls `visit` with the start of each block of kBlock items that together cover [0, count),
@@ -45,6 +57,7 @@ void forEachBlock(std::size_t count, Visit visit) {
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  BYTECONV_NOTE_PATH(Isa);
   forEachBlock<Isa::kEncodeBytes>(
       count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at); });
   out[2 * count] = 0;
@@ -55,6 +68,7 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
 template <class Isa, class Unit>
 void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (count < Isa::kSpacedBytes) return encodeSpacedOf(Isa::tail(), out)(bytes, count, out);
+  BYTECONV_NOTE_PATH(Isa);
   forEachBlock<Isa::kSpacedBytes>(
       count, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at); });
   out[3 * count - 1] = 0;
@@ -68,6 +82,7 @@ template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
   constexpr std::size_t kBlock = Isa::kDecodePairs;
   if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  BYTECONV_NOTE_PATH(Isa);
   const std::size_t last = pairs - kBlock;
   const auto lastBytes = Isa::decodeValues(digits + 2 * last);
   std::size_t at = 0;
@@ -107,6 +122,7 @@ BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& lengt
   constexpr std::size_t kBlockBytes = Isa::kScanUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   if (address % sizeof(Unit) != 0 || runningUnderAccessChecker()) return scalarScan(text, length);
+  BYTECONV_NOTE_PATH(Isa);
 
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));

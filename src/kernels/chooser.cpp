@@ -21,7 +21,7 @@ namespace {
 // The table of the SSE2 paths the members take for short inputs, so that they are tested like
 // every other table. It has no scan of its own.
 constexpr Kernels kSse2 = {
-    "sse2",
+    Sse2::kName,
     sse2::encode<char>,
     sse2::encode<Wide>,
     sse2::encodeSpaced<char>,

@@ -11,7 +11,7 @@ namespace byteconv::kernels {
 namespace {
 
 constexpr Kernels kNeon = {
-    "neon",
+    Neon::kName,
     neon::encode<char>,
     neon::encode<Wide>,
     neon::encodeSpaced<char>,

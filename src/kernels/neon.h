@@ -21,6 +21,7 @@ namespace byteconv::kernels {
 namespace {
 
 struct Neon {
+  static constexpr const char* kName = "neon";
   static constexpr std::size_t kEncodeBytes = 32;
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace byteconv::kernels {
@@ -33,6 +34,16 @@ inline constexpr std::array<unsigned char, 256> kNibbleOfCode = makeNibbleTable(
 template <class Unit>
 constexpr unsigned codeOf(Unit unit) {
   return static_cast<std::make_unsigned_t<Unit>>(unit);
+}
+
+// The unit `at` units into `text`, read as bytes: a wide text may sit at an odd address (callers
+// on x86 pass them from packed buffers, and the library serves them), so no read assumes a unit's
+// alignment. It compiles to the plain load.
+template <class Unit>
+inline Unit unitAt(const Unit* text, std::size_t at) {
+  Unit unit;
+  std::memcpy(&unit, text + at, sizeof unit);
+  return unit;
 }
 
 // 0 to 15 for a hex digit of either case; kNotHexDigit for every other unit, including wide
@@ -70,8 +81,8 @@ inline void writeHexPair(unsigned char value, Unit* out) {
 template <class Unit>
 bool scanHexString(const Unit* text, std::size_t& length) {
   std::size_t at = 0;
-  for (; text[at] != 0; ++at) {
-    if (nibbleOf(text[at]) == kNotHexDigit) return false;
+  for (; unitAt(text, at) != 0; ++at) {
+    if (nibbleOf(unitAt(text, at)) == kNotHexDigit) return false;
   }
   if (at % 2 != 0) return false;
   length = at;
@@ -106,8 +117,8 @@ void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
 template <class Unit>
 void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
   for (std::size_t i = 0; i < pairs; ++i) {
-    const unsigned high = nibbleOf(digits[2 * i]);
-    const unsigned low = nibbleOf(digits[2 * i + 1]);
+    const unsigned high = nibbleOf(unitAt(digits, 2 * i));
+    const unsigned low = nibbleOf(unitAt(digits, 2 * i + 1));
     out[i] = static_cast<unsigned char>(high << 4 | low);
   }
 }

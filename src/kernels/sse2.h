@@ -24,6 +24,7 @@ namespace {
 
 struct Sse2 : Vector128 {
   using Vector128::load;
+  static constexpr const char* kName = "sse2";
   static constexpr std::size_t kEncodeBytes = 16;
   static constexpr std::size_t kSpacedBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;

@@ -14,6 +14,7 @@ namespace {
 
 struct Sse41 : Vector128 {
   using Vector128::load;
+  static constexpr const char* kName = "sse4.1";
   static constexpr std::size_t kEncodeBytes = 16;
   static constexpr std::size_t kSpacedBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;
@@ -178,7 +179,7 @@ struct Sse41 : Vector128 {
 };
 
 constexpr Kernels kSse41 = {
-    "sse4.1",
+    Sse41::kName,
     encodeBlocks<Sse41, char>,
     encodeBlocks<Sse41, Wide>,
     encodeSpacedBlocks<Sse41, char>,

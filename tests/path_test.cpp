@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The path each bulk member takes for long inputs, against the CPU's features as this test finds
+// them with cpuid: the AVX2 kernels on a CPU with AVX2, the SSE4.1 ones on a CPU with SSE4.1 and
+// SSSE3 only, the scalar code on any other. A build with path probes calls the hook below from
+// each vector block loop that runs; without probes the library never calls it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cpu_features.h"
+#include "widths.h"
+
+namespace {
+
+std::vector<std::string> tablesRan;
+
+}  // namespace
+
+extern "C" void byteconvKernelsRan(const char* table) {
+  tablesRan.emplace_back(table);
+}
+
+namespace {
+
+using Widths = ::testing::Types<Narrow, Wide>;
+
+template <class Width>
+class PathTest : public ::testing::Test {};
+TYPED_TEST_SUITE(PathTest, Widths, WidthName);
+
+// The tables whose block loops a long call runs (a decode runs two, the scan's and the decode's):
+// the CPU's fastest, or none on the scalar path.
+std::set<std::string> expectedRun() {
+#if defined(BYTECONV_ONLY_SCALAR)
+  return {};
+#else
+  const std::string best = cpu::bestKernel(true);
+  if (best == "scalar") return {};
+  return {best};
+#endif
+}
+
+template <class Call>
+std::set<std::string> tablesRunBy(Call call) {
+  tablesRan.clear();
+  call();
+  return {tablesRan.begin(), tablesRan.end()};
+}
+
+TYPED_TEST(PathTest, LongInputsTakeTheCpusFastestKernels) {
+  using Unit = typename TypeParam::Unit;
+  constexpr int kBytes = 256;  // beyond every short path in the members
+  std::vector<unsigned char> bytes(kBytes);
+  for (int i = 0; i < kBytes; ++i)
+    bytes[i] = static_cast<unsigned char>(i * 7);
+  std::vector<Unit> text(3 * kBytes);
+  const std::set<std::string> expected = expectedRun();
+
+  EXPECT_EQ(tablesRunBy([&] { TypeParam::encode(bytes.data(), kBytes, text.data(), 2 * kBytes); }),
+            expected)
+      << "fromByteArray";
+  EXPECT_EQ(tablesRunBy([&] { EXPECT_TRUE(TypeParam::isHex(text.data())); }), expected)
+      << "isHexStr";
+  std::vector<unsigned char> back(kBytes);
+  EXPECT_EQ(
+      tablesRunBy([&] { EXPECT_EQ(TypeParam::decode(text.data(), back.data(), kBytes), kBytes); }),
+      expected)
+      << "toByteArray";
+  EXPECT_EQ(back, bytes);
+  const auto ran =
+      tablesRunBy([&] { TypeParam::encodeSpaced(bytes.data(), kBytes, text.data(), 2 * kBytes); });
+  EXPECT_EQ(ran, expected) << "fromByteArrayWithWS";
+  std::printf("paths: %s members took %s\n", TypeParam::kName,
+              ran.empty() ? "scalar" : ran.begin()->c_str());
+}
+
+}  // namespace
