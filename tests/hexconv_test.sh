@@ -8,6 +8,8 @@ set -u
 version=$1
 shift
 hexconv=("$@")  # the program, after the emulator that runs it, if any
+# Some checks run in the scratch folder, so the program is named from the root.
+[[ "${hexconv[-1]}" == /* ]] || hexconv[-1]=$PWD/${hexconv[-1]}
 native=true
 [ $# -gt 1 ] && native=false
 windows=false
