@@ -2,6 +2,10 @@
 #include "CUtilHexWcStr.h"
 
 #include "hex_text.h"
+#include "kernels/variants.h"
+
+// Where the symbols are resolved at load time, resolvers.cpp defines these members.
+#if !defined(BYTECONV_RESOLVED_MEMBERS)
 
 bool CUtilHexWcStr::isHexWcStr(const unsigned short* text) noexcept {
   return byteconv::isHexText(text);
@@ -21,5 +25,7 @@ int CUtilHexWcStr::toByteArray(const unsigned short* text, unsigned char* bytes,
                                int capacity) noexcept {
   return byteconv::hexTextToBytes(text, bytes, capacity);
 }
+
+#endif
 
 CUtilHexWcStr& CUtilHexWcStr::operator=(const CUtilHexWcStr&) noexcept = default;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Calls one member COUNT times on 16 KiB of bytes (or the 32 Ki digits of their text), after the
-// same set-up whatever COUNT is, so the instructions of one call are the difference between two
-// runs over the difference of their counts.
-//   byteconv_calls OPERATION COUNT
+// Calls one member COUNT times on BYTES bytes (16 KiB by default) or the 2 * BYTES digits of their
+// text, after the same set-up whatever COUNT is, so the instructions of one call are the
+// difference between two runs over the difference of their counts. The references memcpy (of the
+// 2 * BYTES digits), strlen (of them) and none (the loop alone) run the same way.
+//   byteconv_calls OPERATION COUNT [BYTES]
 #include <CUtilHexStr.h>
 #include <CUtilHexWcStr.h>
 
@@ -13,15 +14,15 @@
 
 namespace {
 
-constexpr int kBytes = 16 * 1024;
+int inputBytes = 16 * 1024;  // set once, from the command line, before any Buffers exist
 
 // Digits of either case, from a fixed linear congruential sequence.
 template <class Unit>
 std::vector<Unit> hexText() {
   static const char digits[] = "0123456789abcdefABCDEF";
-  std::vector<Unit> text(2 * kBytes + 1, 0);
+  std::vector<Unit> text(2 * inputBytes + 1, 0);
   unsigned state = 1;
-  for (int i = 0; i < 2 * kBytes; ++i) {
+  for (int i = 0; i < 2 * inputBytes; ++i) {
     state = state * 1103515245u + 12345u;
     text[i] = static_cast<Unit>(digits[(state >> 16) % 22]);
   }
@@ -29,11 +30,11 @@ std::vector<Unit> hexText() {
 }
 
 struct Buffers {
-  std::vector<unsigned char> bytes = std::vector<unsigned char>(kBytes, 0xA7);
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(inputBytes, 0xA7);
   std::vector<char> narrow = hexText<char>();
   std::vector<unsigned short> wide = hexText<unsigned short>();
-  std::vector<char> narrowOut = std::vector<char>(3 * kBytes);
-  std::vector<unsigned short> wideOut = std::vector<unsigned short>(3 * kBytes);
+  std::vector<char> narrowOut = std::vector<char>(3 * inputBytes);
+  std::vector<unsigned short> wideOut = std::vector<unsigned short>(3 * inputBytes);
 };
 
 struct Operation {
@@ -44,39 +45,53 @@ struct Operation {
 const Operation kOperations[] = {
     {"encode",
      [](Buffers& b) {
-       return CUtilHexStr::fromByteArray(b.bytes.data(), kBytes, b.narrowOut.data(), 2 * kBytes);
+       return CUtilHexStr::fromByteArray(b.bytes.data(), inputBytes, b.narrowOut.data(),
+                                         2 * inputBytes);
      }},
     {"encode-wide",
      [](Buffers& b) {
-       return CUtilHexWcStr::fromByteArray(b.bytes.data(), kBytes, b.wideOut.data(), 2 * kBytes);
+       return CUtilHexWcStr::fromByteArray(b.bytes.data(), inputBytes, b.wideOut.data(),
+                                           2 * inputBytes);
      }},
     {"encode-spaced",
      [](Buffers& b) {
-       return CUtilHexStr::fromByteArrayWithWS(b.bytes.data(), kBytes, b.narrowOut.data(),
-                                               2 * kBytes);
+       return CUtilHexStr::fromByteArrayWithWS(b.bytes.data(), inputBytes, b.narrowOut.data(),
+                                               2 * inputBytes);
      }},
     {"encode-spaced-wide",
      [](Buffers& b) {
-       return CUtilHexWcStr::fromByteArrayWithWS(b.bytes.data(), kBytes, b.wideOut.data(),
-                                                 2 * kBytes);
+       return CUtilHexWcStr::fromByteArrayWithWS(b.bytes.data(), inputBytes, b.wideOut.data(),
+                                                 2 * inputBytes);
      }},
     {"decode",
-     [](Buffers& b) { return CUtilHexStr::toByteArray(b.narrow.data(), b.bytes.data(), kBytes); }},
+     [](Buffers& b) {
+       return CUtilHexStr::toByteArray(b.narrow.data(), b.bytes.data(), inputBytes);
+     }},
     {"decode-wide",
-     [](Buffers& b) { return CUtilHexWcStr::toByteArray(b.wide.data(), b.bytes.data(), kBytes); }},
+     [](Buffers& b) {
+       return CUtilHexWcStr::toByteArray(b.wide.data(), b.bytes.data(), inputBytes);
+     }},
     {"validate",
      [](Buffers& b) { return static_cast<int>(CUtilHexStr::isHexStr(b.narrow.data())); }},
     {"validate-wide",
      [](Buffers& b) { return static_cast<int>(CUtilHexWcStr::isHexWcStr(b.wide.data())); }},
+    {"memcpy",
+     [](Buffers& b) {
+       std::memcpy(b.narrowOut.data(), b.narrow.data(), 2 * static_cast<std::size_t>(inputBytes));
+       return static_cast<int>(b.narrowOut[0]);
+     }},
+    {"strlen", [](Buffers& b) { return static_cast<int>(std::strlen(b.narrow.data())); }},
+    {"none", [](Buffers&) { return 1; }},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: byteconv_calls OPERATION COUNT\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: byteconv_calls OPERATION COUNT [BYTES]\n");
     return 2;
   }
+  if (argc == 4) inputBytes = std::atoi(argv[3]);
   for (const Operation& operation : kOperations) {
     if (std::strcmp(operation.name, argv[1]) != 0) continue;
     Buffers buffers;

@@ -53,13 +53,17 @@ void forEachBlock(std::size_t count, Visit visit) {
   }
 }
 
-// Inputs shorter than one block go to the narrower table.
+// Inputs shorter than one block go to the narrower table. Whole blocks are counted up, then the
+// last one may overlap the one before it: forEachBlock's choice of each block's start made the
+// time of this loop depend on where the linker placed it (from 75 to 157 ns at 4 KiB with AVX2).
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  constexpr std::size_t kBlock = Isa::kEncodeBytes;
+  if (count < kBlock) return encodeOf(Isa::tail(), out)(bytes, count, out);
   BYTECONV_NOTE_PATH(Isa);
-  forEachBlock<Isa::kEncodeBytes>(
-      count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at); });
+  for (std::size_t at = 0; at + kBlock < count; at += kBlock)
+    Isa::encodeBlock(bytes + at, out + 2 * at);
+  Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock));
   out[2 * count] = 0;
 }
 

@@ -4,8 +4,9 @@
 // The choice is made on every call from the compiler's CPU-feature query rather than cached:
 // the library keeps no mutable state of its own, and the query is a load and a bit test of the
 // flags that the compiler runtime fills once per process (it also checks that the operating
-// system saves the AVX registers). An ifunc resolver would fix the choice at load time on ELF
-// only; this way both the shared object and the Windows DLL choose the same way.
+// system saves the AVX registers). This is the path of the DLLs and of systems without GNU
+// indirect functions; on x86-64 ELF with glibc the members' symbols are resolved once, at load
+// time, to whole-member variants (variants.h), and only longer inputs reach these tables.
 #include "kernels/kernels.h"
 
 #if defined(BYTECONV_SSE2_BASELINE)

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The members' baseline and checked variants (variants.h), the spaced encoders of every variant
+// and the choice the resolvers make. Built for the x86-64 baseline: SSE2, which every CPU of the
+// architecture has.
+#include "kernels/checking_tools.h"
+#include "kernels/sse2.h"
+#include "kernels/variant_members.h"
+
+#if defined(BYTECONV_RESOLVED_MEMBERS)
+
+namespace byteconv::kernels {
+
+namespace {
+
+// Longer inputs take the scalar code, as they do where the members choose on every call: the
+// SSE2 block loops serve short inputs only (kernels/sse2.h).
+struct BaselineKit {
+  static constexpr bool kShortTexts = true;
+  template <class Unit>
+  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeOf(scalarKernels(), out)(bytes, count, out);
+  }
+  static constexpr std::size_t kSpacedBytes = sse2::kSpacedBytes;
+  template <class Unit>
+  static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
+    sse2::encodeSpaced(bytes, count, out);
+  }
+  template <class Unit>
+  static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeSpacedOf(scalarKernels(), out)(bytes, count, out);
+  }
+  template <class Unit>
+  static bool scan(const Unit* text, std::size_t& length) {
+    return scalarScan(text, length);
+  }
+  template <class Unit>
+  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    decodeOf(scalarKernels(), digits)(digits, pairs, out);
+  }
+};
+
+// Unit by unit through the whole text: reads nothing outside it.
+struct CheckedKit : BaselineKit {
+  static constexpr bool kShortTexts = false;
+};
+
+// Short spaced arrays take the SSE2 path inlined here; below two blocks of the wider tables
+// those would hand them on to a narrower table, a second call.
+template <const Kernels* (*kTable)()>
+struct SpacedKit {
+  static constexpr std::size_t kSpacedBytes = sse2::kSpacedBytes;
+  template <class Unit>
+  static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
+    sse2::encodeSpaced(bytes, count, out);
+  }
+  template <class Unit>
+  static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeSpacedOf(*kTable(), out)(bytes, count, out);
+  }
+};
+
+}  // namespace
+
+}  // namespace byteconv::kernels
+
+BYTECONV_DEFINE_PLAIN_MEMBERS(baseline, BaselineKit)
+BYTECONV_DEFINE_SPACED_MEMBERS(baseline, BaselineKit)
+BYTECONV_DEFINE_PLAIN_MEMBERS(checked, CheckedKit)
+BYTECONV_DEFINE_SPACED_MEMBERS(checked, BaselineKit)
+BYTECONV_DEFINE_SPACED_MEMBERS(sse41, SpacedKit<sse41Kernels>)
+BYTECONV_DEFINE_SPACED_MEMBERS(avx2, SpacedKit<avx2Kernels>)
+
+namespace byteconv::kernels::variants {
+
+// The feature queries are written out rather than taken from kernels.h's helpers, so that nothing
+// instrumented is called should the compiler not inline them.
+Variant chosenVariant(bool forScan) noexcept {
+  __builtin_cpu_init();
+  const bool sse41 = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+  const bool checker = forScan && runningUnderAccessChecker();
+  return variantFor(__builtin_cpu_supports("avx2"), sse41, checker);
+}
+
+}  // namespace byteconv::kernels::variants
+
+#endif

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// The bulk members written once over a kit of kernels, for the variants that the members' symbols
+// resolve to at load time (variants.h). A variant's source includes this file, built for its
+// instruction set, and instantiates the members with its kit:
+//   kShortTexts:                 whether texts of up to 64 units take the one-pass short path
+//   encode(bytes, count, out):   for arrays longer than short_texts::kEncodeBytes
+//   kSpacedBytes, spacedShort(bytes, count, out): spaced arrays up to kSpacedBytes bytes, inlined
+//   spacedLong(bytes, count, out), for longer ones
+//   scan(text, length), decode(digits, pairs, out): the block loops, for longer texts
+// The argument checks are those of hex_text.h, which the members use where symbols are not
+// resolved at load time; everything here has internal linkage.
+#ifndef BYTECONV_KERNELS_VARIANT_MEMBERS_H
+#define BYTECONV_KERNELS_VARIANT_MEMBERS_H
+
+#include <cstddef>
+
+#include "kernels/short_texts.h"
+#include "kernels/variants.h"
+
+namespace byteconv::kernels {
+
+namespace {
+
+namespace members {
+
+constexpr int kRefused = -1;
+
+inline bool encodeArgumentsValid(const unsigned char* bytes, int count, const void* output,
+                                 int capacity) {
+  if (bytes == nullptr && count != 0) return false;
+  return output != nullptr && count >= 0 && capacity >= 0;
+}
+// The bytes the encoders convert: count, cut to what `capacity` digits hold.
+inline std::size_t bytesToEncode(int count, int capacity) {
+  return static_cast<std::size_t>(count < capacity / 2 ? count : capacity / 2);
+}
+
+#if defined(__GNUC__)
+#define BYTECONV_OUT_OF_LINE __attribute__((noinline))
+#else
+#define BYTECONV_OUT_OF_LINE
+#endif
+
+// The paths of longer inputs, kept out of line and reached by a jump, so that the short paths
+// save no registers for a call they do not make.
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int encodeLong(const unsigned char* bytes, std::size_t n, Unit* output) {
+  Kit::encode(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int encodeSpacedLong(const unsigned char* bytes, std::size_t n, Unit* output) {
+  Kit::spacedLong(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
+  std::size_t length = 0;
+  return Kit::scan(text, length);
+}
+
+template <class Kit, class Unit>
+int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
+  if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
+  const std::size_t n = bytesToEncode(count, capacity);
+  if (n > short_texts::kEncodeBytes) return encodeLong<Kit>(bytes, n, output);
+  short_texts::encode(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+
+template <class Kit, class Unit>
+int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
+  if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
+  const std::size_t n = bytesToEncode(count, capacity);
+  if (n > Kit::kSpacedBytes) return encodeSpacedLong<Kit>(bytes, n, output);
+  Kit::spacedShort(bytes, n, output);
+  return static_cast<int>(2 * n);
+}
+
+template <class Kit, class Unit>
+bool isHexText(const Unit* text) {
+  if (text == nullptr) return false;
+  if constexpr (Kit::kShortTexts) {
+    const std::size_t length = short_texts::textLength(text);
+    if (length <= short_texts::kTextUnits)
+      return length % 2 == 0 && short_texts::allDigits(text, length);
+  }
+  return isLongHexText<Kit>(text);
+}
+
+// Decodes the text of `length` units that has been found a hex string.
+template <class Kit, class Unit>
+int decodeChecked(const Unit* text, std::size_t length, unsigned char* bytes, int capacity) {
+  if (bytes == nullptr || capacity < 0) return kRefused;
+  const std::size_t whole = length / 2, limit = static_cast<std::size_t>(capacity);
+  const std::size_t pairs = whole < limit ? whole : limit;
+  if (pairs <= short_texts::kTextUnits / 2) {
+    short_texts::decode(text, pairs, bytes);
+  } else {
+    Kit::decode(text, pairs, bytes);
+  }
+  return static_cast<int>(pairs);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int longHexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
+  std::size_t length = 0;
+  if (!Kit::scan(text, length)) return kRefused;
+  return decodeChecked<Kit>(text, length, bytes, capacity);
+}
+
+// The whole text is validated before the first byte is written, so a refused text leaves the
+// array untouched.
+template <class Kit, class Unit>
+int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
+  if (text == nullptr) return kRefused;
+  if constexpr (Kit::kShortTexts) {
+    const std::size_t length = short_texts::textLength(text);
+    if (length <= short_texts::kTextUnits) {
+      if (length % 2 != 0 || !short_texts::allDigits(text, length)) return kRefused;
+      return decodeChecked<Kit>(text, length, bytes, capacity);
+    }
+  }
+  return longHexTextToBytes<Kit>(text, bytes, capacity);
+}
+
+}  // namespace members
+
+}  // namespace
+
+}  // namespace byteconv::kernels
+
+// Defines, in namespace byteconv::kernels::variants::NAME, the members that the kit KIT serves:
+// the plain encoders, the test and the decoder, or the spaced encoders.
+#define BYTECONV_DEFINE_PLAIN_MEMBERS(NAME, KIT)                                               \
+  namespace byteconv::kernels::variants::NAME {                                                \
+  bool isHexStr(const char* text) noexcept {                                                   \
+    return members::isHexText<KIT>(text);                                                      \
+  }                                                                                            \
+  bool isHexWcStr(const Wide* text) noexcept {                                                 \
+    return members::isHexText<KIT>(text);                                                      \
+  }                                                                                            \
+  int fromByteArray(const unsigned char* bytes, int count, char* out, int capacity) noexcept { \
+    return members::bytesToHexText<KIT>(bytes, count, out, capacity);                          \
+  }                                                                                            \
+  int fromByteArray(const unsigned char* bytes, int count, Wide* out, int capacity) noexcept { \
+    return members::bytesToHexText<KIT>(bytes, count, out, capacity);                          \
+  }                                                                                            \
+  int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept {             \
+    return members::hexTextToBytes<KIT>(text, bytes, capacity);                                \
+  }                                                                                            \
+  int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept {             \
+    return members::hexTextToBytes<KIT>(text, bytes, capacity);                                \
+  }                                                                                            \
+  }
+#define BYTECONV_DEFINE_SPACED_MEMBERS(NAME, KIT)                           \
+  namespace byteconv::kernels::variants::NAME {                             \
+  int fromByteArrayWithWS(const unsigned char* bytes, int count, char* out, \
+                          int capacity) noexcept {                          \
+    return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity); \
+  }                                                                         \
+  int fromByteArrayWithWS(const unsigned char* bytes, int count, Wide* out, \
+                          int capacity) noexcept {                          \
+    return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity); \
+  }                                                                         \
+  }
+
+#endif  // BYTECONV_KERNELS_VARIANT_MEMBERS_H

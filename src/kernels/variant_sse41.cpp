@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The members' SSE4.1 variant (variants.h): the short paths built with SSSE3's byte shuffle and
+// SSE4.1, the SSE4.1 block loops for longer inputs. Built with -msse4.1 -mssse3; resolved to only
+// on a CPU with both.
+#include "kernels/variant_members.h"
+
+#if defined(BYTECONV_RESOLVED_MEMBERS)
+
+namespace byteconv::kernels {
+
+namespace {
+
+struct Sse41Kit {
+  static constexpr bool kShortTexts = true;
+  template <class Unit>
+  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeOf(*sse41Kernels(), out)(bytes, count, out);
+  }
+  template <class Unit>
+  static bool scan(const Unit* text, std::size_t& length) {
+    return scanOf(*sse41Kernels(), text)(text, length);
+  }
+  template <class Unit>
+  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    decodeOf(*sse41Kernels(), digits)(digits, pairs, out);
+  }
+};
+
+}  // namespace
+
+}  // namespace byteconv::kernels
+
+BYTECONV_DEFINE_PLAIN_MEMBERS(sse41, Sse41Kit)
+
+#endif

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// The members' load-time variants (kernels/variants.h), each one the CPU supports, against the
+// scalar definition under the members' rules: every length around the short paths' limits, every
+// alignment, a bad unit anywhere, texts that end right before an inaccessible page, and canary
+// buffers around every output. Also the choice the resolvers make, for this CPU and this tool.
+#include <gtest/gtest.h>
+
+#include "kernels/variants.h"
+
+#if defined(BYTECONV_RESOLVED_MEMBERS)
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cpu_features.h"
+#include "guard_page.h"
+#include "guarded_buffer.h"
+#include "kernels/checking_tools.h"
+#include "kernels/kernels.h"
+
+namespace {
+
+namespace variants = byteconv::kernels::variants;
+using byteconv::kernels::Wide;
+using variants::Variant;
+
+// One variant's members, for both text units.
+struct Members {
+  const char* name;
+  Variant variant;
+  bool (*isHex)(const char*) noexcept;
+  bool (*isHexWide)(const Wide*) noexcept;
+  int (*encode)(const unsigned char*, int, char*, int) noexcept;
+  int (*encodeWide)(const unsigned char*, int, Wide*, int) noexcept;
+  int (*encodeSpaced)(const unsigned char*, int, char*, int) noexcept;
+  int (*encodeSpacedWide)(const unsigned char*, int, Wide*, int) noexcept;
+  int (*decode)(const char*, unsigned char*, int) noexcept;
+  int (*decodeWide)(const Wide*, unsigned char*, int) noexcept;
+
+  bool isHexOf(const char* text) const { return isHex(text); }
+  bool isHexOf(const Wide* text) const { return isHexWide(text); }
+  int decodeOf(const char* text, unsigned char* bytes, int capacity) const {
+    return decode(text, bytes, capacity);
+  }
+  int decodeOf(const Wide* text, unsigned char* bytes, int capacity) const {
+    return decodeWide(text, bytes, capacity);
+  }
+};
+
+#define BYTECONV_MEMBERS(NAME, TEXT)                                              \
+  Members {                                                                       \
+    TEXT, Variant::NAME, variants::NAME::isHexStr, variants::NAME::isHexWcStr,    \
+        variants::NAME::fromByteArray, variants::NAME::fromByteArray,             \
+        variants::NAME::fromByteArrayWithWS, variants::NAME::fromByteArrayWithWS, \
+        variants::NAME::toByteArray, variants::NAME::toByteArray                  \
+  }
+
+const Members kVariants[] = {
+    BYTECONV_MEMBERS(avx2, "avx2"),
+    BYTECONV_MEMBERS(sse41, "sse41"),
+    BYTECONV_MEMBERS(baseline, "baseline"),
+    BYTECONV_MEMBERS(checked, "checked"),
+};
+
+// The newest variant the CPU runs, as the test finds its features with cpuid.
+Variant newestVariant() {
+  const cpu::Features found = cpu::features();
+  if (found.avx2 && found.sse41 && found.ssse3) return Variant::avx2;
+  if (found.sse41 && found.ssse3) return Variant::sse41;
+  return Variant::baseline;
+}
+
+bool cpuRuns(Variant variant) {
+  switch (variant) {
+    case Variant::avx2:
+      return newestVariant() == Variant::avx2;
+    case Variant::sse41:
+      return newestVariant() != Variant::baseline;
+    default:
+      return true;
+  }
+}
+
+class VariantTest : public ::testing::TestWithParam<Members> {
+ protected:
+  void SetUp() override {
+    if (!cpuRuns(GetParam().variant)) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
+  }
+  const Members& members() const { return GetParam(); }
+  // The vector variants' scans read whole aligned blocks, which valgrind's access-checking tools
+  // report or see race; under those the resolvers pick the checked variant alone.
+  bool scansWholeBlocksUnderChecker() const {
+    return byteconv::kernels::runningUnderAccessChecker() && GetParam().variant != Variant::checked;
+  }
+};
+
+#define BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER() \
+  if (scansWholeBlocksUnderChecker()) GTEST_SKIP() << "never chosen under this tool"
+
+INSTANTIATE_TEST_SUITE_P(Variants, VariantTest, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const byteconv::kernels::Kernels& scalar() {
+  return byteconv::kernels::scalarKernels();
+}
+
+// The whole canary buffer after one encoder's call, and its result.
+template <class Unit, class Encode>
+std::pair<int, std::vector<Unit>> encodedWith(Encode encode, const unsigned char* bytes, int count,
+                                              int capacity, std::size_t offset) {
+  GuardedBuffer<Unit> out(3 * static_cast<std::size_t>(count) + 1, offset);
+  const int result = encode(bytes, count, out.data(), capacity);
+  return {result, std::vector<Unit>(out.data() - GuardedBuffer<Unit>::kGuard,
+                                    out.data() + out.size() + GuardedBuffer<Unit>::kGuard)};
+}
+
+// The member's rules over the scalar kernel: the capacity cuts the count, a negative count or
+// capacity is refused (the members' checks, unchanged by the variants).
+template <class Unit, class Kernel>
+auto modelOf(Kernel kernel) {
+  return [kernel](const unsigned char* bytes, int count, Unit* out, int capacity) {
+    if (count < 0 || capacity < 0) return -1;
+    const int n = std::min(count, capacity / 2);
+    kernel(bytes, static_cast<std::size_t>(n), out);
+    return 2 * n;
+  };
+}
+
+template <class Unit, class Encode, class Kernel>
+void checkEncoder(Encode encode, Kernel kernel, const char* what) {
+  std::mt19937 rng(29);
+  for (int count = 0; count <= 140; ++count) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count) + 1);
+    for (auto& byte : bytes)
+      byte = static_cast<unsigned char>(rng());
+    for (int capacity : {2 * count, 2 * count + 1, 2 * count - 3, -1}) {
+      for (std::size_t offset = 0; offset < 32; offset += 3) {
+        ASSERT_EQ(encodedWith<Unit>(encode, bytes.data(), count, capacity, offset),
+                  encodedWith<Unit>(modelOf<Unit>(kernel), bytes.data(), count, capacity, offset))
+            << what << ": " << count << " bytes, capacity " << capacity << ", offset " << offset;
+      }
+    }
+  }
+}
+
+TEST_P(VariantTest, EncodersMatchScalar) {
+  checkEncoder<char>(members().encode, scalar().encode, "plain");
+  checkEncoder<Wide>(members().encodeWide, scalar().encodeWide, "wide");
+  checkEncoder<char>(members().encodeSpaced, scalar().encodeSpaced, "spaced");
+  checkEncoder<Wide>(members().encodeSpacedWide, scalar().encodeSpacedWide, "spaced wide");
+}
+
+template <class Unit>
+std::vector<Unit> randomHexUnits(std::mt19937& rng, std::size_t length) {
+  static const char digits[] = "0123456789abcdefABCDEF";
+  std::vector<Unit> text(length + 1, 0);
+  for (std::size_t i = 0; i < length; ++i)
+    text[i] = static_cast<Unit>(digits[rng() % 22]);
+  return text;
+}
+
+// isHexStr, and toByteArray at capacities around the text's pairs, against the scalar scan and
+// decode; every output byte beyond the decoded ones stays a canary.
+template <class Unit>
+void expectMatchesScalar(const Members& members, const Unit* text, const std::string& what) {
+  std::size_t length = 0;
+  const bool valid = byteconv::kernels::scanOf(scalar(), text)(text, length);
+  ASSERT_EQ(members.isHexOf(text), valid) << what;
+  const int pairs = valid ? static_cast<int>(length / 2) : 0;
+  for (int capacity : {pairs, pairs + 1, pairs - 1, pairs / 2}) {
+    const std::size_t room = static_cast<std::size_t>(pairs) + 1;
+    GuardedBuffer<unsigned char> expected(room), actual(room);
+    const int written = members.decodeOf(text, actual.data(), capacity);
+    if (!valid || capacity < 0) {
+      ASSERT_EQ(written, -1) << what << " capacity " << capacity;
+      ASSERT_TRUE(actual.untouched()) << what;
+      continue;
+    }
+    ASSERT_EQ(written, std::min(pairs, capacity)) << what << " capacity " << capacity;
+    byteconv::kernels::decodeOf(scalar(), text)(text, static_cast<std::size_t>(written),
+                                                expected.data());
+    ASSERT_TRUE(actual.sameAs(expected)) << what << " capacity " << capacity;
+  }
+}
+
+// Every length up to past the short paths' limit, at every alignment within a 64-byte block,
+// with digits before the text and after its terminator.
+template <class Unit>
+void checkEveryOffset(const Members& members) {
+  std::mt19937 rng(31);
+  for (std::size_t length = 0; length <= 150; ++length) {
+    const std::vector<Unit> valid = randomHexUnits<Unit>(rng, length);
+    for (std::size_t offset = 0; offset < 64 / sizeof(Unit); ++offset) {
+      std::vector<Unit> storage(offset, static_cast<Unit>('a'));
+      storage.insert(storage.end(), valid.begin(), valid.end());
+      storage.insert(storage.end(), 64, static_cast<Unit>('b'));
+      expectMatchesScalar(members, storage.data() + offset,
+                          std::to_string(length) + " at " + std::to_string(offset));
+    }
+  }
+}
+
+template <class Unit>
+void checkBadUnitAnywhere(const Members& members) {
+  std::vector<unsigned> bad{' ', '/', ':', '@', 'G', '`', 'g', 0x7F, 0x80, 0xB0, 0xC1, 0xFF};
+  if (sizeof(Unit) > 1) bad.insert(bad.end(), {0x130, 0x141, 0x161, 0x3030, 0xFF10, 0xFFFF});
+  std::mt19937 rng(37);
+  for (std::size_t length = 1; length <= 140; ++length) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    for (std::size_t at = 0; at < length; ++at) {
+      const Unit kept = text[at];
+      text[at] = static_cast<Unit>(bad[rng() % bad.size()]);
+      const std::size_t offset = rng() % 64;
+      std::vector<Unit> storage(offset, static_cast<Unit>('0'));
+      storage.insert(storage.end(), text.begin(), text.end());
+      expectMatchesScalar(members, storage.data() + offset,
+                          std::to_string(length) + ", bad unit at " + std::to_string(at));
+      text[at] = kept;
+    }
+  }
+}
+
+template <class Unit>
+void checkPageEnd(const Members& members) {
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::mt19937 rng(41);
+  for (std::size_t length = 0; length <= 140; ++length) {
+    for (std::size_t slack = 0; slack < 3; ++slack) {  // units between terminator and page
+      const std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+      Unit* placed = reinterpret_cast<Unit*>(page.end()) - (length + 1 + slack);
+      std::memcpy(placed, text.data(), (length + 1) * sizeof(Unit));
+      expectMatchesScalar(members, static_cast<const Unit*>(placed),
+                          std::to_string(length) + " slack " + std::to_string(slack));
+    }
+  }
+}
+
+TEST_P(VariantTest, TextsMatchScalarAtEveryOffset) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
+  checkEveryOffset<char>(members());
+  checkEveryOffset<Wide>(members());
+}
+
+TEST_P(VariantTest, TextsMatchScalarWithABadUnitAnywhere) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
+  checkBadUnitAnywhere<char>(members());
+  checkBadUnitAnywhere<Wide>(members());
+}
+
+TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
+  checkPageEnd<char>(members());
+  checkPageEnd<Wide>(members());
+}
+
+// Decoding into the text's own memory, or into memory that starts a few bytes before it, gives
+// the bytes that decoding into a separate array gives.
+template <class Unit>
+void checkDecodeInPlace(const Members& members) {
+  constexpr std::size_t kLead = 8;
+  std::mt19937 rng(43);
+  for (std::size_t pairs = 0; pairs <= 80; ++pairs) {
+    const std::vector<Unit> text = randomHexUnits<Unit>(rng, 2 * pairs);
+    std::vector<unsigned char> expected(pairs);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), pairs, expected.data());
+    for (std::size_t before : {std::size_t{0}, std::size_t{1}, kLead}) {
+      std::vector<unsigned char> memory(kLead + text.size() * sizeof(Unit));
+      auto* digits = reinterpret_cast<Unit*>(memory.data() + kLead);
+      std::memcpy(digits, text.data(), text.size() * sizeof(Unit));
+      unsigned char* out = memory.data() + kLead - before;
+      ASSERT_EQ(members.decodeOf(digits, out, static_cast<int>(pairs)), static_cast<int>(pairs));
+      ASSERT_EQ(std::vector<unsigned char>(out, out + pairs), expected)
+          << pairs << " pairs, output " << before << " bytes before the text";
+    }
+  }
+}
+
+TEST_P(VariantTest, DecodesInPlace) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
+  checkDecodeInPlace<char>(members());
+  checkDecodeInPlace<Wide>(members());
+}
+
+TEST_P(VariantTest, RefusesMissingArguments) {
+  const Members& m = members();
+  unsigned char bytes[2] = {0xA5, 0xA5};
+  char text[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_FALSE(m.isHex(nullptr));
+  EXPECT_FALSE(m.isHexWide(nullptr));
+  EXPECT_EQ(m.decode(nullptr, bytes, 2), -1);
+  EXPECT_EQ(m.decode("0a", nullptr, 2), -1);
+  EXPECT_EQ(m.encode(nullptr, 1, text, 4), -1);
+  EXPECT_EQ(m.encode(bytes, 1, nullptr, 4), -1);
+  EXPECT_EQ(m.encodeSpaced(nullptr, 1, text, 4), -1);
+  EXPECT_EQ(bytes[0], 0xA5);
+  EXPECT_EQ(text[0], 'x');
+}
+
+// The variant the resolvers pick: the newest one the CPU runs (by cpuid, never the library's own
+// query), and under valgrind's tools that check each access (whose preloaded library names the
+// tool) the checked one, for the members that scan; valgrind's counting tools see the variant a
+// native run gets.
+TEST(VariantChoiceTest, NewestTheCpuRunsAndCheckedUnderAccessCheckers) {
+  const Variant newest = newestVariant();
+  const char* preload = std::getenv("LD_PRELOAD");
+  bool checker = false;
+  for (const char* tool : {"vgpreload_memcheck", "vgpreload_helgrind", "vgpreload_drd"})
+    checker = checker || (preload != nullptr && std::strstr(preload, tool) != nullptr);
+  EXPECT_EQ(variants::chosenVariant(false), newest);
+  EXPECT_EQ(variants::chosenVariant(true), checker ? Variant::checked : newest);
+}
+
+TEST(VariantChoiceTest, AvxTwoNeedsTheOlderExtensionsItsShortPathsUse) {
+  EXPECT_EQ(variants::variantFor(true, true, false), Variant::avx2);
+  EXPECT_EQ(variants::variantFor(true, false, false), Variant::baseline);
+  EXPECT_EQ(variants::variantFor(false, true, false), Variant::sse41);
+  EXPECT_EQ(variants::variantFor(false, false, false), Variant::baseline);
+  EXPECT_EQ(variants::variantFor(true, true, true), Variant::checked);
+}
+
+}  // namespace
+
+#endif
