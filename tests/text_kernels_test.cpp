@@ -43,8 +43,8 @@ class TextKernelTest : public ::testing::TestWithParam<std::string> {
   const TextKernels* table_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest, ::testing::Values("scalar", "sse4.1", "avx2"),
-                         TableTestName());
+INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest,
+                         ::testing::Values("scalar", "sse4.1", "avx2", "neon"), TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;
