@@ -85,17 +85,21 @@ constexpr ClassTables kClasses = [] {
   return tables;
 }();
 
-uint8x16_t classesOf(uint8x16_t chars) {
-  const uint8x16_t letters =
-      vqtbl4q_u8(vld1q_u8_x4(kClasses.high), vsubq_u8(chars, vdupq_n_u8(64)));
-  return vqtbx4q_u8(letters, vld1q_u8_x4(kClasses.low), chars);
-}
+// The class lookup, its tables held in registers.
+struct Classifier {
+  const uint8x16x4_t low = vld1q_u8_x4(kClasses.low);
+  const uint8x16x4_t high = vld1q_u8_x4(kClasses.high);
 
-template <class Unit>
-uint8x16x4_t classesOf(const Unit* block) {
-  return {{classesOf(Neon::load(block)), classesOf(Neon::load(block + 16)),
-           classesOf(Neon::load(block + 32)), classesOf(Neon::load(block + 48))}};
-}
+  __attribute__((always_inline)) uint8x16_t of(uint8x16_t chars) const {
+    const uint8x16_t letters = vqtbl4q_u8(high, vsubq_u8(chars, vdupq_n_u8(64)));
+    return vqtbx4q_u8(letters, low, chars);
+  }
+  template <class Unit>
+  __attribute__((always_inline)) uint8x16x4_t of(const Unit* block) const {
+    return {{of(Neon::load(block)), of(Neon::load(block + 16)), of(Neon::load(block + 32)),
+             of(Neon::load(block + 48))}};
+  }
+};
 
 std::uint64_t classBits(const uint8x16x4_t& classes, std::uint8_t kind) {
   const uint8x16_t lanes = vdupq_n_u8(kind);
@@ -127,29 +131,30 @@ template <class Unit>
 SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
   constexpr std::size_t kBlock = Neon::kScanUnits, kRound = 63;
   if (length < kBlock) return (scalarText().*TextFields<Unit>::scanSpaced)(text, length);
-  SpacedScan scan{0, 0};
-  while (scan.stop + kBlock <= length) {
+  const Classifier classify;
+  std::size_t at = 0, digits = 0;
+  while (at + kBlock <= length) {
     uint8x16_t counts = vdupq_n_u8(0);
-    for (std::size_t blocks = 0; blocks < kRound && scan.stop + kBlock <= length; ++blocks) {
-      const uint8x16x4_t classes = classesOf(text + scan.stop);
+    for (std::size_t blocks = 0; blocks < kRound && at + kBlock <= length; ++blocks) {
+      const uint8x16x4_t classes = classify.of(text + at);
       const uint8x16_t least = vminq_u8(vminq_u8(classes.val[0], classes.val[1]),
                                         vminq_u8(classes.val[2], classes.val[3]));
       if (vminvq_u8(least) == 0) {
-        scan.digits += vaddlvq_u8(counts);
+        SpacedScan scan{at, digits + vaddlvq_u8(counts)};
         scanClasses(classes, 0, kBlock, scan);
         return scan;
       }
       const uint8x16_t sum = vaddq_u8(vaddq_u8(classes.val[0], classes.val[1]),
                                       vaddq_u8(classes.val[2], classes.val[3]));
       counts = vaddq_u8(counts, vandq_u8(sum, vdupq_n_u8(0x0F)));
-      scan.stop += kBlock;
+      at += kBlock;
     }
-    scan.digits += vaddlvq_u8(counts);
+    digits += vaddlvq_u8(counts);
   }
-  const std::size_t rest = length - scan.stop;
-  if (rest != 0) {
-    scanClasses(classesOf(text + length - kBlock), unsigned(kBlock - rest), rest, scan);
-  }
+  SpacedScan scan{at, digits};
+  const std::size_t rest = length - at;
+  if (rest != 0)
+    scanClasses(classify.of(text + length - kBlock), unsigned(kBlock - rest), rest, scan);
   return scan;
 }
 
