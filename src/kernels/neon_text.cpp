@@ -196,17 +196,24 @@ bool allSet(uint8x16_t lanes) {
   return vminvq_u8(lanes) == 0xFF;
 }
 
+constexpr std::uint8_t kLaneIndices[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 // The lanes of `chars` moved up by `shift` lanes (0 to 16), zeros below them.
 uint8x16_t lanesUp(uint8x16_t chars, unsigned shift) {
-  static constexpr std::uint8_t kLanes[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   return vqtbl1q_u8(chars,
-                    vsubq_u8(vld1q_u8(kLanes), vdupq_n_u8(static_cast<std::uint8_t>(shift))));
+                    vsubq_u8(vld1q_u8(kLaneIndices), vdupq_n_u8(static_cast<std::uint8_t>(shift))));
 }
 // The lanes of `chars` moved down by `shift` lanes (0 to 16), zeros above them.
 uint8x16_t lanesDown(uint8x16_t chars, unsigned shift) {
-  static constexpr std::uint8_t kLanes[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   return vqtbl1q_u8(chars,
-                    vaddq_u8(vld1q_u8(kLanes), vdupq_n_u8(static_cast<std::uint8_t>(shift))));
+                    vaddq_u8(vld1q_u8(kLaneIndices), vdupq_n_u8(static_cast<std::uint8_t>(shift))));
+}
+
+// The lanes of `chars` above `lane` moved down by one over it, zero in the top lane.
+uint8x16_t withoutLane(uint8x16_t chars, unsigned lane) {
+  const uint8x16_t lanes = vld1q_u8(kLaneIndices);
+  const uint8x16_t above = vcgeq_u8(lanes, vdupq_n_u8(static_cast<std::uint8_t>(lane)));
+  return vqtbl1q_u8(chars, vsubq_u8(lanes, above));
 }
 
 class SpacedDecoder {
@@ -217,6 +224,9 @@ class SpacedDecoder {
   void add(uint8x16_t chars) {
     const unsigned digits = laneBits16(digitLanes(chars));
     if (digits == 0xFFFF) return gather(chars, 16);
+    // One white-space unit, as in lines of digits: all 16 lanes squeezed at once.
+    const unsigned others = ~digits & 0xFFFF;
+    if ((others & (others - 1)) == 0) return gather(withoutLane(chars, lowestBit(others)), 15);
     const unsigned low = digits & 0xFF, high = digits >> 8;
     gather(vqtbl1q_u8(chars, squeezeOf(low, 0)), kSqueeze.count[low]);
     gather(vqtbl1q_u8(chars, squeezeOf(high, 8)), kSqueeze.count[high]);
