@@ -11,15 +11,15 @@ namespace byteconv::kernels {
 
 namespace {
 
-// Inputs shorter than the steps below go to the scalar definition, called through its table: a
-// template of it instantiated here could be handed to the scalar table by the linker.
+// Inputs shorter than the steps below go to the scalar definition, through its table, as the
+// x86 tables hand theirs on.
 const TextKernels& scalarText() {
   return scalarTextKernels();
 }
 
-// The digits of count >= 8 bytes, kWidth units a byte written by `store` (one step of 8 or 16
-// bytes writes them all): whole blocks of 32, the last one overlapping the one before it, or two
-// steps that overlap in the middle.
+// The digits of count >= 8 bytes, kWidth units a byte, written by `store` for a step of 16 bytes
+// and by `storeHalf` for one of 8: whole blocks of 32, the last one overlapping the one before
+// it, or two steps that overlap in the middle.
 template <std::size_t kWidth, class Unit, class Store, class StoreHalf>
 void encodeSteps(const unsigned char* bytes, std::size_t count, Unit* out, uint8x16_t table,
                  Store store, StoreHalf storeHalf) {
