@@ -160,8 +160,9 @@ SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
 
 // The white-space squeeze: digits are gathered, without the white space between them, in a
 // register, and each 16 of them become 8 bytes. 16 units at a time: a run of digits is taken
-// whole, other units 8 at a time, squeezed by a lookup of their digit mask's row. Everything
-// stays in registers, so no load waits for a store it overlaps.
+// whole, 16 units with one white-space unit by one lookup, other units 8 at a time, squeezed by
+// a lookup of their digit mask's row. Everything stays in registers, so no load waits for a
+// store it overlaps.
 struct SqueezeRows {
   std::uint8_t lanes[256][8];  // the digit lanes of each mask first, in order; then none (0x80)
   std::uint8_t count[256];     // how many digit lanes each mask has
