@@ -25,9 +25,10 @@ void encodeSteps(const unsigned char* bytes, std::size_t count, Unit* out, uint8
                  Store store, StoreHalf storeHalf) {
   if (count < 16) return neon::encodeTwoSteps<8, kWidth>(bytes, count, out, storeHalf, table);
   if (count < 32) return neon::encodeTwoSteps<16, kWidth>(bytes, count, out, store, table);
-  forEachBlock<32>(count, [&](std::size_t at) {
+  for (std::size_t at = 0; at + 32 < count; at += 32)
     neon::encodeTwoSteps<16, kWidth>(bytes + at, 32, out + kWidth * at, store, table);
-  });
+  neon::encodeTwoSteps<16, kWidth>(bytes + count - 32, 32, out + kWidth * (count - 32), store,
+                                   table);
 }
 
 template <class Unit>
