@@ -81,9 +81,9 @@ template <class Kit, class Unit>
 bool isHexText(const Unit* text) {
   if (text == nullptr) return false;
   if constexpr (Kit::kShortTexts) {
-    const std::size_t length = short_texts::textLength(text);
-    if (length <= short_texts::kTextUnits)
-      return length % 2 == 0 && short_texts::allDigits(text, length);
+    const std::size_t length = short_texts::hexLength(text);
+    if (length <= short_texts::kTextUnits) return length % 2 == 0;
+    if (length == short_texts::kNotHexText) return false;
   }
   return isLongHexText<Kit>(text);
 }
@@ -114,11 +114,12 @@ template <class Kit, class Unit>
 int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
   if (text == nullptr) return kRefused;
   if constexpr (Kit::kShortTexts) {
-    const std::size_t length = short_texts::textLength(text);
+    const std::size_t length = short_texts::hexLength(text);
     if (length <= short_texts::kTextUnits) {
-      if (length % 2 != 0 || !short_texts::allDigits(text, length)) return kRefused;
+      if (length % 2 != 0) return kRefused;
       return decodeChecked<Kit>(text, length, bytes, capacity);
     }
+    if (length == short_texts::kNotHexText) return kRefused;
   }
   return longHexTextToBytes<Kit>(text, bytes, capacity);
 }
