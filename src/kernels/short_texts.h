@@ -279,6 +279,19 @@ BYTECONV_READS_WHOLE_BLOCKS std::uint64_t notDigitBits(const Unit* block) {
 }
 #endif
 
+// hexLength() is inlined into the members, which saves its call, unless the build checks accesses:
+// the checking compilers would instrument its reads where it is inlined.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BYTECONV_SCAN_INLINE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BYTECONV_SCAN_INLINE
+#endif
+#endif
+#if !defined(BYTECONV_SCAN_INLINE)
+#define BYTECONV_SCAN_INLINE BYTECONV_LOAD_HELPER
+#endif
+
 // The length of `text` when all its units before the terminator are digits and the terminator
 // lies within its first kTextUnits + 1 units; kNotHexText when a unit before the terminator is no
 // digit; else kLongText (also for a wide text that is not aligned to its units). One pass: the
@@ -288,7 +301,7 @@ BYTECONV_READS_WHOLE_BLOCKS std::uint64_t notDigitBits(const Unit* block) {
 // reads fall outside the text's object; the variant chosen under valgrind's access-checking tools
 // never calls this.
 template <class Unit>
-BYTECONV_READS_WHOLE_BLOCKS std::size_t hexLength(const Unit* text) {
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text) {
   constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   if (address % sizeof(Unit) != 0) return kLongText;
