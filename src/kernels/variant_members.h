@@ -54,6 +54,11 @@ BYTECONV_OUT_OF_LINE int encodeSpacedLong(const unsigned char* bytes, std::size_
   return static_cast<int>(2 * n);
 }
 template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int decodeLong(const Unit* digits, std::size_t pairs, unsigned char* bytes) {
+  Kit::decode(digits, pairs, bytes);
+  return static_cast<int>(pairs);
+}
+template <class Kit, class Unit>
 BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
   std::size_t length = 0;
   return Kit::scan(text, length);
@@ -94,11 +99,8 @@ int decodeChecked(const Unit* text, std::size_t length, unsigned char* bytes, in
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t whole = length / 2, limit = static_cast<std::size_t>(capacity);
   const std::size_t pairs = whole < limit ? whole : limit;
-  if (pairs <= short_texts::kTextUnits / 2) {
-    short_texts::decode(text, pairs, bytes);
-  } else {
-    Kit::decode(text, pairs, bytes);
-  }
+  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
+  short_texts::decode(text, pairs, bytes);
   return static_cast<int>(pairs);
 }
 template <class Kit, class Unit>
