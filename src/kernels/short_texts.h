@@ -160,7 +160,7 @@ BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, 
   out[2 * count] = 0;
 }
 
-// 16 or 8 units as characters, packed with signed saturation: a wide unit above 0xFF becomes
+// 16 or 8 units as characters, by saturating packs: a wide unit above 0xFF becomes
 // 0xFF and one from 0x8000 up becomes 0, neither of them a digit. Only the digits are read from
 // these characters; hexLength() reads a terminator from the text itself.
 BYTECONV_LOAD_HELPER __m128i chars16(const char* text) {
