@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End-to-end checks of hexconv: byte equality with xxd -p and basenc --base16, round trips,
-# FILE and - arguments, empty inputs, and every error with its exit status and message.
+# End-to-end checks of hexconv: byte equality with xxd -p, basenc --base16 and their decoders,
+# round trips, options as GNU tools take them, FILE and - arguments, empty inputs, a closed
+# pipe, and every error with its exit status and message.
 #   hexconv_test.sh VERSION [EMULATOR] HEXCONV
 set -u
 version=$1
 shift
 hexconv=("$@")  # the program, after the emulator that runs it, if any
+# Some checks run in the scratch folder, so the program is named from the root.
+[[ "${hexconv[-1]}" == /* ]] || hexconv[-1]=$PWD/${hexconv[-1]}
 native=true
 [ $# -gt 1 ] && native=false
+windows=false
+[[ "${hexconv[-1]}" == *.exe ]] && windows=true
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -68,6 +73,19 @@ done
 check "whole lines, one newline each" "76 60" "$("${hexconv[@]}" encode --lower --wrap 60 \
   "$scratch/lines" | wc -l) $("${hexconv[@]}" encode --wrap 76 "$scratch/lines" | wc -l)"
 
+# --- every line width as basenc -w N (a pair split at odd N) and xxd -p -c N
+head -c 1001 /dev/urandom >"$scratch/small"
+for wrap in $(seq 1 80); do
+  basenc --base16 -w "$wrap" "$scratch/small" >"$scratch/basenc"
+  "${hexconv[@]}" encode -w "$wrap" "$scratch/small" >"$scratch/ours"
+  same_file "-w $wrap as basenc -w $wrap" "$scratch/basenc" "$scratch/ours"
+done
+for columns in $(seq 1 64); do
+  xxd -p -c "$columns" "$scratch/small" >"$scratch/xxd"
+  "${hexconv[@]}" encode -lw$((2 * columns)) "$scratch/small" >"$scratch/ours"
+  same_file "-lw$((2 * columns)) as xxd -p -c $columns" "$scratch/xxd" "$scratch/ours"
+done
+
 # --- the single line against an independent model, and spaced lines of several widths
 file=$scratch/random
 "${hexconv[@]}" encode "$file" >"$scratch/hex"
@@ -77,46 +95,115 @@ check "one line" "1 $((2 * 700001 + 1))" "$(wc -l <"$scratch/hex") $(wc -c <"$sc
 same_file "round trip" "$file" "$scratch/back"
 "${hexconv[@]}" encode --spaces "$file" >"$scratch/spaced"
 check "spaced digits" "$(cat "$scratch/hex")" "$(tr -d ' ' <"$scratch/spaced")"
-for wrap in 2 3 5 47 48; do
+for wrap in 1 2 3 5 47 48; do
   "${hexconv[@]}" encode --spaces --lower --wrap "$wrap" "$file" >"$scratch/spaced"
-  pairs=$(((wrap + 1) / 3))
+  pairs=$(((wrap + 1) / 3)) && [ "$pairs" = 0 ] && pairs=1
   check "spaced wrap $wrap lines" "" "$(grep -vxE "([0-9a-f]{2} ){$((pairs - 1))}[0-9a-f]{2}" "$scratch/spaced" | tail -n +2)"
   check "spaced wrap $wrap last line" "$(((700001 - 1) % pairs + 1))" "$(tail -n 1 "$scratch/spaced" | wc -w)"
   "${hexconv[@]}" decode "$scratch/spaced" >"$scratch/back"
   same_file "spaced wrap $wrap round trip" "$file" "$scratch/back"
 done
+# Through pipes the blocks are as short as the pipe makes them, and lines of odd widths leave a
+# digit without its partner at the end of about every other block.
+for wrap in 7 61; do
+  "${hexconv[@]}" encode -w "$wrap" "$file" | "${hexconv[@]}" decode >"$scratch/back"
+  same_file "wrap $wrap round trip through pipes" "$file" "$scratch/back"
+done
 
 # --- an empty input gives an empty output in every mode
 : >"$scratch/empty"
-for mode in "encode" "encode --spaces" "encode --lower --wrap 60" "encode --wrap 76" "decode"; do
+for mode in "encode" "encode --spaces" "encode --lower --wrap 60" "encode --wrap 76" "decode" "decode -i"; do
   # shellcheck disable=SC2086
   run $mode "$scratch/empty"
   check "empty input, $mode" "0 0 []" "$status $(wc -c <"$scratch/out") [$err]"
 done
 
-# --- bad text: the offset and value of the first bad byte, every byte before it written, exit 1
-decode_error() {  # decode_error NAME TEXT-FILE BYTES-BEFORE MESSAGE
-  run decode "$2"
+# --- options as GNU tools take them: short, combined, abbreviated, anywhere, and -- ending them
+printf hello >"$scratch/hello"
+printf '68:65:6C-6c;6F' >"$scratch/colons"
+printf 'hi' >"$scratch/-l"
+cd "$scratch" || exit 1
+while IFS='|' read -r arguments want; do
+  # shellcheck disable=SC2086
+  run $arguments <"$scratch/hello"
+  check "options '$arguments'" "0 $want []" "$status $(tr '\n' / <"$scratch/out") [$err]"
+done <<'EOF'
+encode -s hello|68 65 6C 6C 6F/
+encode -l hello|68656c6c6f/
+encode -sl hello|68 65 6c 6c 6f/
+encode -lw4 hello|6865/6c6c/6f/
+encode -l -w 4 hello|6865/6c6c/6f/
+encode -lw 4|6865/6c6c/6f/
+encode --lower --wrap=4 -|6865/6c6c/6f/
+encode --wrap 4 --lower hello|6865/6c6c/6f/
+encode --low --wr=4 hello|6865/6c6c/6f/
+encode hello -lw4|6865/6c6c/6f/
+-l encode -w4 hello|6865/6c6c/6f/
+encode -w 3 hello|686/56C/6C6/F/
+encode -s -w5 hello|68 65/6C 6C/6F/
+encode -sw1 hello|68/65/6C/6C/6F/
+encode -w0 hello|68656C6C6F/
+encode -- -l|6869/
+encode -l -- -|68656c6c6f/
+decode -i colons|hello
+decode --ignore-garbage colons|hello
+decode --ig -- colons|hello
+EOF
+cd - >/dev/null || exit 1
+
+# --- decode -i: every byte that is not a hex digit is skipped, as basenc -d -i skips it (but for
+# '=', its padding), and as xxd -r -p does where no such byte stands between the digits of a pair
+head -c 3000000 /dev/urandom | tr -d '0-9A-Fa-f\n\0=' | fold -b -w 1 >"$scratch/garbage"
+for data in small random; do
+  file=$scratch/$data
+  xxd -p -c 1 "$file" | paste -d '\0' - "$scratch/garbage" | head -n "$(wc -c <"$file")" >"$scratch/text"
+  xxd -r -p "$scratch/text" >"$scratch/xxd"
+  same_file "$data with garbage between pairs: xxd -r -p" "$file" "$scratch/xxd"
+  "${hexconv[@]}" decode -i "$scratch/text" >"$scratch/back"
+  same_file "$data with garbage between pairs: decode -i" "$file" "$scratch/back"
+  basenc --base16 -w 1 "$file" | paste -d '\0' - "$scratch/garbage" | head -n "$((2 * $(wc -c <"$file")))" >"$scratch/text"
+  basenc -d -i --base16 "$scratch/text" >"$scratch/basenc"
+  same_file "$data with garbage between digits: basenc -d -i" "$file" "$scratch/basenc"
+  "${hexconv[@]}" decode --ignore-garbage "$scratch/text" >"$scratch/back"
+  same_file "$data with garbage between digits: decode -i" "$file" "$scratch/back"
+done
+printf '# quiz: no pun\n\x00DE:AD, BE+EF\t// ok?\r\n' >"$scratch/text"
+run decode -i "$scratch/text"
+check "commented dump, decode -i" "0 deadbeef []" "$status $(xxd -p "$scratch/out") [$err]"
+check "commented dump, xxd -r -p" "deadbeef" "$(xxd -r -p "$scratch/text" | xxd -p)"
+
+# --- bad text: the input and offset of the first bad byte, every byte before it written first, exit 1
+decode_error() {  # decode_error NAME TEXT-FILE BYTES-BEFORE MESSAGE [OPTION]
+  run decode ${5:+"$5"} "$2"
   check "$1 status" 1 "$status"
-  check "$1 message" "$4" "$err"
+  check "$1 message" "hexconv: $2: $4" "$err"
   head -c "$3" "$data" | cmp -s - "$scratch/out" || fail "$1: the bytes before the bad one"
 }
 printf '6865zz6c' >"$scratch/text" && printf 'he' >"$scratch/he" && data=$scratch/he
-decode_error "bad digit" "$scratch/text" 2 "hexconv: offset 4: byte 0x7A is not a hex digit"
+decode_error "bad digit" "$scratch/text" 2 "offset 4: byte 0x7A is not a hex digit"
 printf '68 6G' >"$scratch/text"
-decode_error "bad second digit" "$scratch/text" 1 "hexconv: offset 4: byte 0x47 is not a hex digit"
+decode_error "bad second digit" "$scratch/text" 1 "offset 4: byte 0x47 is not a hex digit"
 printf 'AB\0CD' >"$scratch/text" && printf '\xab' >"$scratch/ab" && data=$scratch/ab
-decode_error "NUL" "$scratch/text" 1 "hexconv: offset 2: byte 0x00 is not a hex digit"
+decode_error "NUL" "$scratch/text" 1 "offset 2: byte 0x00 is not a hex digit"
 printf 'A\0' >"$scratch/text"
-decode_error "NUL second digit" "$scratch/text" 0 "hexconv: offset 1: byte 0x00 is not a hex digit"
+decode_error "NUL second digit" "$scratch/text" 0 "offset 1: byte 0x00 is not a hex digit"
 printf '\0A' >"$scratch/text"
-decode_error "NUL first" "$scratch/text" 0 "hexconv: offset 0: byte 0x00 is not a hex digit"
+decode_error "NUL first" "$scratch/text" 0 "offset 0: byte 0x00 is not a hex digit"
 head -c 1000 /dev/zero >"$scratch/text"
-decode_error "NULs" "$scratch/text" 0 "hexconv: offset 0: byte 0x00 is not a hex digit"
+decode_error "NULs" "$scratch/text" 0 "offset 0: byte 0x00 is not a hex digit"
 printf '68656' >"$scratch/text" && data=$scratch/he
-decode_error "odd digit" "$scratch/text" 2 "hexconv: offset 4: odd number of hex digits, the last has no pair"
+decode_error "odd digit" "$scratch/text" 2 "offset 4: odd number of hex digits, the last has no pair"
 printf '68 656 \n\n' >"$scratch/text"
-decode_error "odd digit before space" "$scratch/text" 2 "hexconv: offset 5: odd number of hex digits, the last has no pair"
+decode_error "odd digit before space" "$scratch/text" 2 "offset 5: odd number of hex digits, the last has no pair"
+printf '68:65:6' >"$scratch/text"
+decode_error "odd digit, -i" "$scratch/text" 2 "offset 6: odd number of hex digits, the last has no pair" -i
+printf '6:86:5zz6' >"$scratch/text"
+decode_error "odd digit after garbage, -i" "$scratch/text" 2 "offset 8: odd number of hex digits, the last has no pair" -i
+# The bytes come out before the message, as basenc writes them.
+printf '6865zz' >"$scratch/text"
+"${hexconv[@]}" decode <"$scratch/text" >"$scratch/both" 2>&1
+check "bytes, then the message" "hehexconv: standard input: offset 4: byte 0x7A is not a hex digit" \
+  "$(tr -d '\r' <"$scratch/both")"
 # Around the 256 KiB blocks the text is read in, in one line and in lines of 60 digits.
 data=$scratch/random
 for layout in hex xxd; do
@@ -128,14 +215,21 @@ for layout in hex xxd; do
       offset=$at && [ "$bad" = ' z' ] && offset=$((at + 1))
       value=7A && [ "$bad" = '\0' ] && value=00
       decode_error "$layout: '$bad' at $at" "$scratch/text" "$before" \
-        "hexconv: offset $offset: byte 0x$value is not a hex digit"
+        "offset $offset: byte 0x$value is not a hex digit"
     done
   done
 done
 
-# --- files and writes that fail: the system's reason, exit 1
+# --- files and writes that fail: the system's reason, exit 1; a closed pipe ends it silently
 expect_error "missing file" 1 "hexconv: cannot open 'x.bin': No such file or directory" encode x.bin
 expect_error "missing file, decode" 1 "hexconv: cannot open 'x.bin': No such file or directory" decode x.bin
+# Endless inputs: the tool must stop at the first failed write, as cat does (killed by SIGPIPE;
+# Windows has no signals and exits 1).
+closed_pipe=141 && $windows && closed_pipe=1
+timeout 60 "${hexconv[@]}" encode --wrap 60 - </dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
+check "encode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[0]} [$(cat "$scratch/err")]"
+yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
+check "decode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[1]} [$(cat "$scratch/err")]"
 if $native; then
   expect_error "directory" 1 "hexconv: cannot read '$scratch': Is a directory" decode "$scratch"
   for mode in "encode" "decode" "--help" "byte 7"; do
@@ -145,43 +239,59 @@ if $native; then
     check "$mode to /dev/full" "1 hexconv: cannot write standard output: No space left on device" \
       "$? $(cat "$scratch/err")"
   done
-  # Endless inputs: the tool must stop at the first failed write.
-  timeout 60 "${hexconv[@]}" encode --wrap 60 /dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
-  check "encode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
-    "${PIPESTATUS[0]} $(cat "$scratch/err")"
-  yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
-  check "decode to a closed pipe" "1 hexconv: cannot write standard output: Broken pipe" \
-    "${PIPESTATUS[1]} $(cat "$scratch/err")"
 fi
 
-# --- usage: values and options named, exit 2; --help and --version on stdout, exit 0
+# --- usage: the fault named and a hint at --help, exit 2; --help and --version on stdout, exit 0
 check "byte decimal" $'hex AB\nbin 10101011\ndec 171' "$("${hexconv[@]}" byte 171)"
 check "byte hex" $'hex 0F\nbin 00001111\ndec 15' "$("${hexconv[@]}" byte 0xf)"
 check "byte 0xFF" $'hex FF\nbin 11111111\ndec 255' "$("${hexconv[@]}" byte 0xFF)"
 check "byte zero" $'hex 00\nbin 00000000\ndec 0' "$("${hexconv[@]}" byte 0)"
+usage_error() {  # usage_error MESSAGE ARGS...
+  local message=$1
+  shift
+  run "$@"
+  check "usage '$*'" "2 hexconv: $message|Try 'hexconv --help' for more information.|" \
+    "$status $(tr '\n' '|' <<<"$err")"
+}
 for bad in "256" "-1" "0x" "0x100" "12a" "" "0xg1" "1000"; do
-  expect_error "byte '$bad'" 2 "hexconv: byte: '$bad' is not a number from 0 to 255 (or 0x00 to 0xFF)" byte "$bad"
+  usage_error "byte: '$bad' is not a number from 0 to 255 (or 0x00 to 0xFF)" byte "$bad"
 done
-expect_error "unknown option" 2 "hexconv: unknown option '--tabs'" encode --tabs
-grep -q '^Usage: hexconv encode' <<<"$err" || fail "unknown option: no usage"
-expect_error "option of encode for decode" 2 "hexconv: unknown option '--lower'" decode --lower
-expect_error "unknown global option" 2 "hexconv: unknown option '--verbose'" --verbose
-expect_error "unknown command" 2 "hexconv: unknown command 'convert'" convert
-expect_error "no command" 2 "hexconv: missing command"
-expect_error "two files" 2 "hexconv: extra operand 'b'" encode a b
-expect_error "byte without value" 2 "hexconv: byte needs a value" byte
-expect_error "wrap without value" 2 "hexconv: option '--wrap' needs a value" encode --wrap
-for wrap in 1 -2 x 99999999999999999999; do
-  expect_error "wrap $wrap" 2 "hexconv: --wrap: '$wrap' is not a line width (0, or 2 characters or more)" encode --wrap "$wrap"
+for wrap in -2 x "" 99999999999999999999; do
+  usage_error "--wrap: '$wrap' is not a line width (a number of characters, 0 for one line)" encode --wrap "$wrap"
 done
-for help in --help -h "encode --help"; do
+usage_error "--wrap: '1x' is not a line width (a number of characters, 0 for one line)" encode -lw1x
+while IFS='|' read -r message arguments; do
+  # shellcheck disable=SC2086
+  usage_error "$message" $arguments
+done <<'EOF'
+unknown option '--tabs'|encode --tabs
+unknown option '-x'|encode -x
+unknown option '-x'|encode -lx
+unknown option '--verbose'|--verbose
+unknown command 'convert'|convert
+missing command|
+missing command|-l
+decode has no option '--lower'|decode --lower
+decode has no option '-s'|decode -s x.hex
+encode has no option '-i'|encode -i
+byte has no option '-l'|byte -l 7
+extra operand 'b'|encode a b
+byte needs a value|byte
+option '--wrap' needs a value|encode --wrap
+option '-w' needs a value|encode -sw
+option '--lower' takes no value|encode --lower=1
+EOF
+for help in --help -h "encode --help" "decode -h" "encode -lh" "--he" "byte -h"; do
   # shellcheck disable=SC2086
   run $help
   check "$help" "0 []" "$status [$err]"
-  grep -q '^Usage: hexconv encode \[--spaces\] \[--lower\] \[--wrap N\] \[FILE\]' "$scratch/out" || fail "$help: no usage"
+  grep -q '^Usage: hexconv encode \[-s\] \[-l\] \[-w N\] \[FILE\]' "$scratch/out" || fail "$help: no usage"
 done
-run --version
-check "--version" "0 hexconv (byteconv) $version" "$status $(tr -d '\r' <"$scratch/out")"
+for asked in --version "encode --version" --vers; do
+  # shellcheck disable=SC2086
+  run $asked
+  check "$asked" "0 hexconv (byteconv) $version" "$status $(tr -d '\r' <"$scratch/out")"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures hexconv check(s) failed"

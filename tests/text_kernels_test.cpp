@@ -263,6 +263,45 @@ TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
   checkDecodeSpacedPairs<Wide>(table());
 }
 
+// Lines of digits of every width up to 70 with LF, CRLF or two spaces at their ends: most as
+// wide as the line before them, one a digit wider and one with white space inside it, so the
+// decoders' runs of digits meet lines that keep and that change their width and parity. Into
+// other memory and into the text's own.
+template <class Unit>
+void checkDecodeLines(const TextKernels& table) {
+  static const char digits[] = "0123456789abcdefABCDEF";
+  std::mt19937 rng(37);
+  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  for (std::size_t width = 1; width <= 70; ++width) {
+    for (const char* end : {"\n", "\r\n", "  "}) {
+      std::vector<Unit> text;
+      for (std::size_t line = 0; line < 14; ++line) {
+        for (std::size_t at = 0; at < width + (line == 5); ++at) {
+          const bool inside = line == 9 && at == width / 2;
+          text.push_back(static_cast<Unit>(inside ? ' ' : digits[rng() % 22]));
+        }
+        for (const char* unit = end; *unit != 0; ++unit)
+          text.push_back(static_cast<Unit>(*unit));
+      }
+      makeEven(text);
+      const std::vector<unsigned char> expected = scalarDecode(text);
+      GuardedBuffer<unsigned char> out(expected.size());
+      decode(text.data(), text.size(), out.data());
+      ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected)
+          << "width " << width;
+      ASSERT_TRUE(out.untouchedOutside(0, expected.size()));
+      decode(text.data(), text.size(), reinterpret_cast<unsigned char*>(text.data()));
+      ASSERT_EQ(std::memcmp(text.data(), expected.data(), expected.size()), 0)
+          << "width " << width << " in place";
+    }
+  }
+}
+
+TEST_P(TextKernelTest, DecodeLinesMatchesScalar) {
+  checkDecodeLines<char>(table());
+  checkDecodeLines<Wide>(table());
+}
+
 // Into the text's own memory, or into memory a few bytes before it: the output never overtakes
 // the units still to be read, and nothing before it is touched.
 template <class Unit>

@@ -185,20 +185,81 @@ struct Avx2 {
     const __m256i high = lanes(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
-    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(chars, nibble)),
+    // A character from 0x80 on looks up 0 by its low nibble as the shuffle zeroes such lanes.
+    return _mm256_and_si256(_mm256_shuffle_epi8(low, chars),
                             _mm256_shuffle_epi8(high, highNibbles));
-  }
-  static __m256i digitOnes(__m256i classes) {
-    return _mm256_min_epu8(_mm256_and_si256(classes, _mm256_set1_epi8(3)), _mm256_set1_epi8(1));
   }
   static __m256i noDigits() { return _mm256_setzero_si256(); }
   template <class Unit>
   static bool countDigits(const Unit* block, __m256i& counts) {
-    const __m256i first = classesOf(load(block)), second = classesOf(load(block + 32));
+    const __m256i low = load(block), high = load(block + 32);
+    const __m256i first = classesOf(low), second = classesOf(high);
     const __m256i none = _mm256_cmpeq_epi8(_mm256_min_epu8(first, second), _mm256_setzero_si256());
     if (_mm256_testz_si256(none, none) == 0) return false;
-    counts = _mm256_add_epi8(counts, _mm256_add_epi8(digitOnes(first), digitOnes(second)));
+    // Every unit being a digit or white space, the digits are those above '/': each lane's
+    // compare, -1 there, taken off its count.
+    const __m256i bound = _mm256_set1_epi8('/');
+    counts = _mm256_sub_epi8(counts, _mm256_cmpgt_epi8(low, bound));
+    counts = _mm256_sub_epi8(counts, _mm256_cmpgt_epi8(high, bound));
     return true;
+  }
+  // Spaced pairs, "AB CD ... ", 96 units at a time while the text keeps that layout: each lane
+  // takes 48 of them as the 128-bit decoder does (text_loops.h), which takes the rest. Returns
+  // the units taken, three for each byte written; each 96 are read before their bytes are
+  // written.
+  static std::size_t spacedGroups(const Wide* text, std::size_t length, unsigned char* out) {
+    return spacedGroups128(text, length, out);
+  }
+  static std::size_t spacedGroups(const char* text, std::size_t length, unsigned char* out) {
+    std::size_t at = 0;
+    for (; at + 96 <= length; at += 96) {
+      const __m256i first = groupLanes(text + at), second = groupLanes(text + at + 16),
+                    third = groupLanes(text + at + 32);
+      const std::uint32_t broken = (digitLanes(first) ^ bothLanes(kSpacedPairs[0])) |
+                                   (digitLanes(second) ^ bothLanes(kSpacedPairs[1])) |
+                                   (digitLanes(third) ^ bothLanes(kSpacedPairs[2]));
+      if (broken != 0) break;
+      const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(first, shuffleRow(0)),
+                                          _mm256_shuffle_epi8(second, shuffleRow(1)));
+      const __m256i high = _mm256_or_si256(_mm256_shuffle_epi8(second, shuffleRow(2)),
+                                           _mm256_shuffle_epi8(third, shuffleRow(3)));
+      storeBytes(out + at / 3, _mm256_packus_epi16(pairsOf(low), pairsOf(high)));
+    }
+    return at + spacedGroups128(text + at, length - at, out + at / 3);
+  }
+  // Runs of digits in lines (text_loops.h): the digit lanes of 64 scanned units, and the
+  // `bytes` bytes, 8 to 32, of the digits that start a text, written after all are read.
+  static std::uint64_t runDigits(const Wide* text) { return runDigits128(text); }
+  static std::uint64_t runDigits(const char* text) {
+    return digitLanes(load(text)) | std::uint64_t{digitLanes(load(text + 32))} << 32;
+  }
+  static void decodeRun(const Wide* text, std::size_t bytes, unsigned char* out) {
+    decodeRun128(text, bytes, out);
+  }
+  // The first and the last 16 bytes, which overlap where there are fewer than 32.
+  static void decodeRun(const char* text, std::size_t bytes, unsigned char* out) {
+    if (bytes < 16) return decodeRun128(text, bytes, out);
+    const __m256i first = pairsOf(load(text)), last = pairsOf(load(text + 2 * bytes - 32));
+    const __m256i both = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, last), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(both));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + bytes - 16),
+                     _mm256_extracti128_si256(both, 1));
+  }
+  // 16 units of the first 48 and the 16 at the same place in the next 48.
+  static __m256i groupLanes(const char* in) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 48));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  }
+  // The digit lanes of scanned text, which holds only digits (above '/') and white space.
+  static std::uint32_t digitLanes(__m256i chars) {
+    const __m256i digit = _mm256_cmpgt_epi8(chars, _mm256_set1_epi8('/'));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(digit));
+  }
+  static std::uint32_t bothLanes(unsigned lanes) { return lanes | lanes << 16; }
+  static __m256i shuffleRow(unsigned row) {
+    const auto* lanes = reinterpret_cast<const __m128i*>(kSpacedShuffles[row]);
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(lanes));
   }
   static std::size_t digitsIn(__m256i counts) {
     const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
@@ -258,8 +319,8 @@ constexpr TextKernels kAvx2Text = {
     findNotDigitBlocks<Avx2, Wide>,
     scanSpacedBlocks<Avx2, char>,
     scanSpacedBlocks<Avx2, Wide>,
-    decodeSpacedChunks<char>,
-    decodeSpacedChunks<Wide>,
+    decodeSpacedChunks<Avx2, char>,
+    decodeSpacedChunks<Avx2, Wide>,
 };
 
 }  // namespace

@@ -155,20 +155,36 @@ struct Sse41 : Vector128 {
     const __m128i low = _mm_setr_epi8(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
     const __m128i high = _mm_setr_epi8(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    return _mm_and_si128(_mm_shuffle_epi8(low, _mm_and_si128(chars, nibble)),
+    // A character from 0x80 on looks up 0 by its low nibble as the shuffle zeroes such lanes.
+    return _mm_and_si128(_mm_shuffle_epi8(low, chars),
                          _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chars, 4), nibble)));
-  }
-  static __m128i digitOnes(__m128i classes) {
-    return _mm_min_epu8(_mm_and_si128(classes, _mm_set1_epi8(3)), _mm_set1_epi8(1));
   }
   static __m128i noDigits() { return _mm_setzero_si128(); }
   template <class Unit>
   static bool countDigits(const Unit* block, __m128i& counts) {
-    const __m128i first = classesOf(load(block)), second = classesOf(load(block + 16));
+    const __m128i low = load(block), high = load(block + 16);
+    const __m128i first = classesOf(low), second = classesOf(high);
     const __m128i none = _mm_cmpeq_epi8(_mm_min_epu8(first, second), _mm_setzero_si128());
     if (_mm_movemask_epi8(none) != 0) return false;
-    counts = _mm_add_epi8(counts, _mm_add_epi8(digitOnes(first), digitOnes(second)));
+    // Every unit being a digit or white space, the digits are those above '/': each lane's
+    // compare, -1 there, taken off its count.
+    const __m128i bound = _mm_set1_epi8('/');
+    counts = _mm_sub_epi8(counts, _mm_cmpgt_epi8(low, bound));
+    counts = _mm_sub_epi8(counts, _mm_cmpgt_epi8(high, bound));
     return true;
+  }
+  // Spaced pairs and runs of digits in lines, by the shared 128-bit decoder's means.
+  template <class Unit>
+  static std::size_t spacedGroups(const Unit* text, std::size_t length, unsigned char* out) {
+    return spacedGroups128(text, length, out);
+  }
+  template <class Unit>
+  static std::uint64_t runDigits(const Unit* text) {
+    return runDigits128(text);
+  }
+  template <class Unit>
+  static void decodeRun(const Unit* text, std::size_t bytes, unsigned char* out) {
+    decodeRun128(text, bytes, out);
   }
   static std::size_t digitsIn(__m128i counts) {
     const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
@@ -208,8 +224,8 @@ constexpr TextKernels kSse41Text = {
     findNotDigitBlocks<Sse41, Wide>,
     scanSpacedBlocks<Sse41, char>,
     scanSpacedBlocks<Sse41, Wide>,
-    decodeSpacedChunks<char>,
-    decodeSpacedChunks<Wide>,
+    decodeSpacedChunks<Sse41, char>,
+    decodeSpacedChunks<Sse41, Wide>,
 };
 
 }  // namespace

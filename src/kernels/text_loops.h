@@ -179,6 +179,70 @@ inline __m128i tableRow(const std::uint8_t* row) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
 }
 
+// Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp): 16 digits to 8
+// bytes in the low half of 16-bit lanes.
+inline __m128i pairsOf(__m128i digits) {
+  const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
+  const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
+  return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+}
+
+// The digit lanes of 64 units of a scanned text.
+template <class Unit>
+std::uint64_t runDigits128(const Unit* text) {
+  const std::uint64_t low = digitLanes(load16(text)) | digitLanes(load16(text + 16)) << 16;
+  const std::uint64_t high = digitLanes(load16(text + 32)) | digitLanes(load16(text + 48)) << 16;
+  return low | high << 32;
+}
+
+// The `bytes` bytes, 8 to 32, of the digits that start `text`, written after all of them are
+// read; the last 8 or 16 overlap those before them.
+template <class Unit>
+void decodeRun128(const Unit* text, std::size_t bytes, unsigned char* out) {
+  if (bytes < 16) {
+    const __m128i first = pairsOf(load16(text)), last = pairsOf(load16(text + 2 * bytes - 16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, first));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + bytes - 8), _mm_packus_epi16(last, last));
+    return;
+  }
+  const __m128i first = _mm_packus_epi16(pairsOf(load16(text)), pairsOf(load16(text + 16)));
+  const __m128i last = _mm_packus_epi16(pairsOf(load16(text + 2 * bytes - 32)),
+                                        pairsOf(load16(text + 2 * bytes - 16)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + bytes - 16), last);
+}
+
+// "AB CD ... " in 48 units: the digit lanes of each 16 of them, and the shuffles that pick the
+// first 16 digits from the first two 16 and the next 16 from the last two (0x80 picks none).
+constexpr unsigned kSpacedPairs[3] = {0b1011011011011011, 0b1101101101101101, 0b0110110110110110};
+constexpr std::uint8_t kSpacedShuffles[4][16] = {
+    {0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 0x80, 0x80, 0x80, 0x80, 0x80},
+    {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0, 2, 3, 5, 6},
+    {8, 9, 11, 12, 14, 15, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},
+    {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 1, 2, 4, 5, 7, 8, 10, 11, 13, 14}};
+
+// "AB CD ... " straight into bytes, 48 units at a time while the text keeps that layout: the
+// units taken, three for each byte written; each 48 are read before their bytes are written.
+template <class Unit>
+std::size_t spacedGroups128(const Unit* text, std::size_t length, unsigned char* out) {
+  std::size_t at = 0;
+  for (; at + 48 <= length; at += 48) {
+    const __m128i first = load16(text + at), second = load16(text + at + 16),
+                  third = load16(text + at + 32);
+    const unsigned broken = (digitLanes(first) ^ kSpacedPairs[0]) |
+                            (digitLanes(second) ^ kSpacedPairs[1]) |
+                            (digitLanes(third) ^ kSpacedPairs[2]);
+    if (broken != 0) break;
+    const __m128i low = _mm_or_si128(_mm_shuffle_epi8(first, tableRow(kSpacedShuffles[0])),
+                                     _mm_shuffle_epi8(second, tableRow(kSpacedShuffles[1])));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(second, tableRow(kSpacedShuffles[2])),
+                                      _mm_shuffle_epi8(third, tableRow(kSpacedShuffles[3])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at / 3),
+                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
+  }
+  return at;
+}
+
 class SpacedDecoder {
  public:
   explicit SpacedDecoder(unsigned char* out) : out_(out) {}
@@ -194,25 +258,30 @@ class SpacedDecoder {
 
   bool empty() const { return count_ == 0; }
 
-  // 48 characters of 16 pairs with one white-space unit after each, "AB CD ... ", straight into
-  // 16 bytes: the text's own layout, so no digit is gathered. The digit lanes of each 16 are
-  // kSpacedPairs[0], [1] and [2].
-  static constexpr unsigned kSpacedPairs[3] = {0b1011011011011011, 0b1101101101101101,
-                                               0b0110110110110110};
-  void addSpacedPairs(__m128i first, __m128i second, __m128i third) {
-    const __m128i low = _mm_or_si128(
-        _mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, -128, -128, -128,
-                                              -128, -128)),
-        _mm_shuffle_epi8(second, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128,
-                                               -128, -128, 0, 2, 3, 5, 6)));
-    const __m128i high = _mm_or_si128(
-        _mm_shuffle_epi8(second, _mm_setr_epi8(8, 9, 11, 12, 14, 15, -128, -128, -128, -128, -128,
-                                               -128, -128, -128, -128, -128)),
-        _mm_shuffle_epi8(third, _mm_setr_epi8(-128, -128, -128, -128, -128, -128, 1, 2, 4, 5, 7, 8,
-                                              10, 11, 13, 14)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
-                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
-    out_ += 16;
+  // Bytes written straight from the text by spacedGroups(), nothing being gathered.
+  void wrote(std::size_t bytes) { out_ += bytes; }
+  unsigned char* output() const { return out_; }
+
+  // With nothing gathered, takes runs of at least 16 digits whole, each with the white space
+  // after it where the run is even, while 64 units from the run on lie in the text; returns the
+  // units taken. Leaves nothing gathered, and writes only bytes of digits it has read, so stays
+  // behind the units still to be read.
+  template <class Isa, class Unit>
+  std::size_t addRuns(const Unit* text, std::size_t length) {
+    std::size_t at = 0;
+    while (at + 64 <= length) {
+      const std::uint64_t digits = Isa::runDigits(text + at);
+      // A line as wide as the one before: what it takes follows from that line, not from these
+      // units, so the next units can be read before these are looked at.
+      if ((digits & line_.span) == line_.digits) {
+        at += take<Isa>(text + at, line_.bytes, line_.units);
+        continue;
+      }
+      const std::size_t taken = addRun<Isa>(text + at, digits);
+      if (taken == 0) break;
+      at += taken;
+    }
+    return at;
   }
 
   // Adds 32 digits, two runs of 16, and writes 16 bytes: as many digits stay gathered.
@@ -257,12 +326,27 @@ class SpacedDecoder {
     gathered_ = _mm_shuffle_epi8(digits, tableRow(kSqueeze.down[16 - count_]));
     count_ = count_ + count - 16;
   }
-  // Nibble values and pairs as the SSE4.1 decoder computes them (sse41.cpp): 16 digits to 8
-  // bytes in the low half of 16-bit lanes.
-  static __m128i pairsOf(__m128i digits) {
-    const __m128i masked = _mm_and_si128(digits, _mm_set1_epi8(0x4F));
-    const __m128i nibbles = _mm_min_epu8(masked, _mm_sub_epi8(masked, _mm_set1_epi8(55)));
-    return _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+  // One run (or white space) of addRuns(), `digits` the digit lanes of its 64 units; 0 where
+  // the run is shorter than 16.
+  template <class Isa, class Unit>
+  std::size_t addRun(const Unit* text, std::uint64_t digits) {
+    if (digits == ~std::uint64_t{0}) return take<Isa>(text, 32, 64);
+    const unsigned run = lowestBit(~digits);
+    if (run == 0) return digits == 0 ? 64 : lowestBit(digits);
+    if (run < 16) return 0;
+    if (run % 2 != 0) return take<Isa>(text, run / 2, run - 1);
+    const std::uint64_t after = digits >> run;
+    if (after == 0) return take<Isa>(text, run / 2, 64);
+    const unsigned units = run + lowestBit(after);
+    line_ = {lowLanes(units), lowLanes(run), units, run / 2};
+    return take<Isa>(text, run / 2, units);
+  }
+  static std::uint64_t lowLanes(unsigned count) { return (std::uint64_t{1} << count) - 1; }
+  template <class Isa, class Unit>
+  std::size_t take(const Unit* text, std::size_t bytes, std::size_t units) {
+    Isa::decodeRun(text, bytes, out_);
+    out_ += bytes;
+    return units;
   }
   void write(__m128i digits) {
     const __m128i pairs = pairsOf(digits);
@@ -270,26 +354,39 @@ class SpacedDecoder {
     out_ += 8;
   }
 
+  // The last line addRun() took: in its `units` first lanes (`span`) the digit lanes `digits`,
+  // `bytes` bytes of them. Matches no units until a line is taken.
+  struct Line {
+    std::uint64_t span, digits;
+    std::size_t units, bytes;
+  };
+  Line line_ = {0, 1, 0, 0};
   __m128i gathered_ = _mm_setzero_si128();  // count_ digits, fewer than 16, in the low lanes
   unsigned count_ = 0;
   unsigned char* out_;
 };
 
 // Reads each 16 units before the bytes of their digits are written, and writes no byte before
-// both its digits are read: the output may be the text's own memory or start before it.
-template <class Unit>
+// both its digits are read: the output may be the text's own memory or start before it. With
+// nothing gathered, the text's own layouts go straight to bytes: runs of pairs with one
+// white-space unit after each (the instruction set's spacedGroups()), and runs of 16 digits or
+// more, as in lines.
+template <class Isa, class Unit>
 void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
   SpacedDecoder decoder(out);
   std::size_t at = 0;
   while (at + 16 <= length) {
     const __m128i chars = load16(text + at);
-    if (decoder.empty() && at + 48 <= length &&
-        digitLanes(chars) == SpacedDecoder::kSpacedPairs[0]) {
-      const __m128i second = load16(text + at + 16), third = load16(text + at + 32);
-      if (digitLanes(second) == SpacedDecoder::kSpacedPairs[1] &&
-          digitLanes(third) == SpacedDecoder::kSpacedPairs[2]) {
-        decoder.addSpacedPairs(chars, second, third);
-        at += 48;
+    if (decoder.empty() && at + 48 <= length && digitLanes(chars) == kSpacedPairs[0]) {
+      const std::size_t taken = Isa::spacedGroups(text + at, length - at, decoder.output());
+      decoder.wrote(taken / 3);
+      at += taken;
+      if (taken != 0) continue;
+    }
+    if (decoder.empty() && at + 64 <= length) {
+      const std::size_t taken = decoder.addRuns<Isa>(text + at, length - at);
+      if (taken != 0) {
+        at += taken;
         continue;
       }
     }

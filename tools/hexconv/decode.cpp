@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <CUtilByte.h>
-#include <CUtilHexStr.h>
+#include <byteconv.h>
 
 #include <cstring>
 
@@ -12,187 +11,168 @@ namespace hexconv {
 namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;  // text bytes read at a time
-constexpr std::size_t kSlot = 64;           // keeps the block where it is read aligned
+constexpr std::size_t kTail = 256;          // the longest text carried to the next block
+constexpr std::size_t kSlot = 4096;  // room for it before the block, which stays page-aligned
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+static_assert((kTail + 1 + kBlock) / 2 <= Output::kRoom, "a block's bytes fit in the room");
 
 bool isAsciiSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The empty text is a hex string too, so a NUL needs its own test.
-bool isHexDigit(char c) {
-  const char probe[3] = {c, c, 0};
-  return c != 0 && CUtilHexStr::isHexStr(probe);
-}
-
-// The index of the first byte of `digits` that is not a hex digit, or `count` if there is none.
-std::size_t firstNonDigit(const char* digits, std::size_t count) {
-  for (std::size_t at = 0; at + 1 < count; at += 2) {
-    unsigned char ignored;
-    const char pair[3] = {digits[at], digits[at + 1], 0};
-    if (!CUtilByte::fromHexStr(pair, ignored)) return isHexDigit(digits[at]) ? at + 1 : at;
+// Where a text is cut for one library call: after its last white space, when that is among its
+// last kTail bytes, else at its end. Dumps come in lines of pairs or in spaced pairs, so the
+// cut text then holds an even number of digits, which the library decodes in one call; an odd
+// count costs a second call, to decode all but the last digit.
+std::size_t cutOf(const char* text, std::size_t length) {
+  const std::size_t floor = length > kTail ? length - kTail : 0;
+  for (std::size_t at = length; at > floor; --at) {
+    if (isAsciiSpace(text[at - 1])) return at;
   }
-  return count % 2 == 1 && !isHexDigit(digits[count - 1]) ? count - 1 : count;
+  return length;
 }
 
-// The position of the `index`-th byte of `text` that is not white space, or kNone.
-std::size_t positionOfNonSpace(const char* text, std::size_t size, std::size_t index) {
-  for (std::size_t at = 0; at < size; ++at) {
-    if (isAsciiSpace(text[at])) continue;
-    if (index-- == 0) return at;
-  }
-  return kNone;
-}
-
-std::size_t positionOfLastNonSpace(const char* text, std::size_t size) {
-  while (size > 0 && isAsciiSpace(text[size - 1]))
-    --size;
-  return size == 0 ? kNone : size - 1;
-}
-
-// Decodes blocks of text; a digit without its partner at the end of a block waits for the next.
+// Decodes blocks of text, white space skipped, each by one library call (and one more when the
+// cut text holds an odd number of digits, or at a bad byte). What follows the cut of a block is
+// carried, and so is a last digit left without its partner before it: they are put just before
+// the next block, so that they decode with it.
 class Decoder {
  public:
-  explicit Decoder(Output& output)
-      : output_(output), text_(kBlock + 2 * kSlot), digits_(kBlock + 2), bytes_(kBlock / 2 + 1) {}
+  Decoder(Output& output, const char* inputName, bool ignoreGarbage)
+      : output_(output),
+        inputName_(inputName),
+        ignoreGarbage_(ignoreGarbage),
+        text_(kSlot + kBlock) {}
 
-  // Where the next block is to be read, kBlock bytes at most. The byte before it takes the
-  // carried digit and the one after it a terminator, so that a block of one line is decoded
-  // where it was read.
+  // Where the next block is to be read, kBlock bytes at most.
   char* block() { return text_.data() + kSlot; }
 
-  // Decodes the block of `size` bytes just read and writes its bytes. False, after reporting
-  // a bad byte, or when a write failed (output's error() is set then).
-  bool decodeBlock(std::size_t size) {
-    char* digits;
-    const std::size_t count = digitsWithoutLineEnds(size, digits);
-    if (!decodeDigits(digits, count)) {
-      const std::size_t spaceless = digitsWithoutSpace(size);
-      if (!decodeDigits(digits_.data(), spaceless)) return reportBadByte(size, spaceless);
-    }
-    noteCarryOffset(size);
-    offset_ += size;
-    return output_.error() == 0;
-  }
+  // Decodes the block of `size` bytes just read, with what was carried, and writes its bytes.
+  // False, after reporting a bad byte, or when a write failed (output's error() is set then).
+  bool decodeBlock(std::size_t size) { return decodeWithCarried(size, false); }
 
-  // At the end of the input: false, after reporting it, when a digit is left without a pair.
-  bool finish() const {
-    if (!carried_) return true;
-    reportUnpairedDigit(carryOffset_);
+  // At the end of the input decodes what is carried. False, after reporting it, at a bad byte
+  // or when a digit is left without a pair.
+  bool finish() {
+    if (!decodeWithCarried(0, true)) return false;
+    if (!digitCarried_) return true;
+    output_.flush();
+    reportUnpairedDigit(inputName_, carryOffset_);
     return false;
   }
 
  private:
-  // The common layouts, a single line or lines ending in "\n" or "\r\n", found a line at a
-  // time with memchr: the block's digits with the carried digit before them, `digits` set to
-  // where they are. Other white space stays among them.
-  std::size_t digitsWithoutLineEnds(std::size_t size, char*& digits) {
-    char* const begin = block();
-    char* const end = begin + size;
-    char* lineEnd = static_cast<char*>(std::memchr(begin, '\n', size));
-    if (lineEnd == nullptr || lineEnd == end - 1) {
-      if (lineEnd == nullptr) lineEnd = end;
-      if (lineEnd > begin && lineEnd[-1] == '\r') --lineEnd;
-      digits = begin;
-      if (carried_) *--digits = carry_;
-      return static_cast<std::size_t>(lineEnd - digits);
-    }
-    digits = digits_.data();
-    char* out = digits;
-    if (carried_) *out++ = carry_;
-    std::size_t width = static_cast<std::size_t>(lineEnd - begin);
-    for (char* line = begin; line < end;) {
-      lineEnd = nextLineEnd(line, end, width);
-      char* lineStop = lineEnd > line && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
-      std::memcpy(out, line, static_cast<std::size_t>(lineStop - line));
-      out += lineStop - line;
-      width = static_cast<std::size_t>(lineEnd - line);
-      line = lineEnd + 1;
-    }
-    return static_cast<std::size_t>(out - digits);
+  bool decodeWithCarried(std::size_t size, bool last) {
+    char* const text = block() - carried_;
+    const std::size_t length = carried_ + size;
+    moved_ = digitCarried_ ? Moved{0, carryOffset_} : Moved{kNone, 0};
+    textOffset_ = offset_ - carried_;
+    offset_ += size;
+    digitCarried_ = false;
+    const std::size_t cut = last ? length : cutOf(text, length);
+    if (!decodeText(text, cut)) return false;
+    carry(text + cut, length - cut);
+    return output_.error() == 0;
   }
 
-  // Lines of a dump mostly have one width, so the line end is first looked for there. A line
-  // end before it stays among the digits; they are then refused, and the block is read again
-  // by digitsWithoutSpace.
-  static char* nextLineEnd(char* line, char* end, std::size_t width) {
-    const std::size_t left = static_cast<std::size_t>(end - line);
-    if (width < left && line[width] == '\n') return line + width;
-    char* found = static_cast<char*>(std::memchr(line, '\n', left));
-    return found == nullptr ? end : found;
+  // Puts the `size` bytes at `rest`, after the carried digit if there is one, before the block.
+  void carry(const char* rest, std::size_t size) {
+    char* to = block() - size;
+    std::memmove(to, rest, size);
+    if (digitCarried_) *--to = carry_;
+    carried_ = static_cast<std::size_t>(block() - to);
   }
 
-  // Every layout: the carried digit and the block's bytes but its white space, in digits_.
-  std::size_t digitsWithoutSpace(std::size_t size) {
-    const char* text = block();
-    char* out = digits_.data();
-    std::size_t count = 0;
-    if (carried_) out[count++] = carry_;
-    for (std::size_t at = 0; at < size; ++at) {
-      out[count] = text[at];
-      count += isAsciiSpace(text[at]) ? 0 : 1;
+  // A digit that stands in the text away from where it was read: the carried digit, or with
+  // --ignore-garbage one moved up to the next digit across a garbage byte.
+  struct Moved {
+    std::size_t at;        // its index in the text, or kNone
+    std::uint64_t offset;  // where it was read
+  };
+
+  std::uint64_t inputOffset(std::size_t at) const {
+    return at == moved_.at ? moved_.offset : textOffset_ + at;
+  }
+
+  // Decodes the whole text, or with --ignore-garbage each run between garbage bytes. False
+  // after reporting a bad byte.
+  bool decodeText(char* text, std::size_t length) {
+    for (std::size_t at = 0;;) {
+      std::size_t stop;
+      const std::ptrdiff_t count = decodeInto(text + at, length - at, stop);
+      if (count >= 0) return true;
+      if (count == BYTECONV_ERR_ODD) {
+        writeWholePairs(text + at, stop);
+        carryDigit(text, at + stop);
+        return true;
+      }
+      const std::size_t bad = at + stop;
+      const std::size_t unpaired = at + writeWholePairs(text + at, stop);
+      if (!ignoreGarbage_) return reportBadByte(bad, static_cast<unsigned char>(text[bad]));
+      at = bad + 1;
+      if (unpaired < bad) {
+        text[--at] = text[unpaired];
+        moved_ = {at, inputOffset(unpaired)};
+      }
     }
+  }
+
+  // Writes the bytes of text[0, end), which holds digits and white space only. Returns the
+  // index of a last digit without its pair, which is not decoded, or `end`.
+  std::size_t writeWholePairs(const char* text, std::size_t end) {
+    std::size_t unpaired = end;
+    if (decodeInto(text, end, unpaired) == BYTECONV_ERR_ODD) {
+      std::size_t ignored;
+      decodeInto(text, unpaired, ignored);
+    }
+    return unpaired;
+  }
+
+  // One library call: the bytes of text[0, length) go straight into the output's buffer.
+  // Returns the call's result, or 0 when the output has failed.
+  std::ptrdiff_t decodeInto(const char* text, std::size_t length, std::size_t& stop) {
+    const std::size_t most = length / 2;
+    unsigned char* const out = output_.room(most);
+    if (out == nullptr) {
+      stop = length;
+      return 0;
+    }
+    const std::ptrdiff_t count =
+        byteconv_hex_decode(out, most, text, length, BYTECONV_SKIP_SPACE, &stop);
+    if (count > 0) output_.commit(static_cast<std::size_t>(count));
     return count;
   }
 
-  // Decodes the whole pairs of `count` digits and writes their bytes; an odd last digit is
-  // carried. False, writing nothing, when one of them is not a hex digit. `digits[count]` must
-  // be writable: the terminator goes there, and it is restored afterwards.
-  bool decodeDigits(char* digits, std::size_t count) {
-    const std::size_t pairs = count / 2;
-    const char last = digits[2 * pairs];
-    digits[2 * pairs] = 0;
-    const int decoded = CUtilHexStr::toByteArray(digits, bytes_.bytes(), static_cast<int>(pairs));
-    digits[2 * pairs] = last;
-    // A NUL among the digits ends the text early: toByteArray then decodes fewer pairs.
-    if (decoded != static_cast<int>(pairs)) return false;
-    const bool odd = count % 2 == 1;
-    if (odd && !isHexDigit(last)) return false;
-    output_.put(bytes_.data(), pairs);
-    carried_ = odd;
-    carry_ = last;
-    return true;
+  void carryDigit(const char* text, std::size_t at) {
+    digitCarried_ = true;
+    carry_ = text[at];
+    carryOffset_ = inputOffset(at);
   }
 
-  // After a carried digit was taken from this block, the input offset of it.
-  void noteCarryOffset(std::size_t size) {
-    if (!carried_) return;
-    const std::size_t last = positionOfLastNonSpace(block(), size);
-    if (last != kNone) carryOffset_ = offset_ + last;
-  }
-
-  // Writes the bytes of the pairs before the first bad byte among the `count` gathered in
-  // digits_, and names that byte.
-  bool reportBadByte(std::size_t size, std::size_t count) {
-    char* const digits = digits_.data();
-    const std::size_t bad = firstNonDigit(digits, count);
-    const std::size_t pairs = bad / 2;
-    const char first = digits[2 * pairs];
-    digits[2 * pairs] = 0;
-    CUtilHexStr::toByteArray(digits, bytes_.bytes(), static_cast<int>(pairs));
-    digits[2 * pairs] = first;
-    output_.put(bytes_.data(), pairs);
-    // The carried digit was checked when it was taken, so the bad byte is in this block.
-    const std::size_t inBlock = bad - (carried_ ? 1 : 0);
-    reportBadDigit(offset_ + positionOfNonSpace(block(), size, inBlock),
-                   static_cast<unsigned char>(digits[bad]));
+  // The bytes before the bad one go out first, so that they come before the message.
+  bool reportBadByte(std::size_t at, unsigned char value) {
+    output_.flush();
+    reportBadDigit(inputName_, inputOffset(at), value);
     return false;
   }
 
   Output& output_;
+  const char* const inputName_;
+  const bool ignoreGarbage_;
   Buffer text_;
-  Buffer digits_;
-  Buffer bytes_;
-  std::uint64_t offset_ = 0;  // input offset of the block
-  bool carried_ = false;
+  std::uint64_t offset_ = 0;      // input offset of the next block
+  std::uint64_t textOffset_ = 0;  // input offset of the text being decoded
+  Moved moved_ = {kNone, 0};
+  std::size_t carried_ = 0;  // bytes carried before the block, the digit among them
+  bool digitCarried_ = false;
   char carry_ = 0;
   std::uint64_t carryOffset_ = 0;
 };
 
 }  // namespace
 
-int decode(Input& input, Output& output) {
-  Decoder decoder(output);
+int decode(Input& input, Output& output, bool ignoreGarbage) {
+  Decoder decoder(output, input.path(), ignoreGarbage);
   long got = 0;
   bool going = true;
   while (going && (got = input.read(decoder.block(), kBlock)) > 0) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <CUtilHexStr.h>
+#include <byteconv.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "messages.h"
 #include "streaming.h"
@@ -11,42 +10,30 @@ namespace hexconv {
 
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;  // input bytes encoded by one member call
+constexpr std::size_t kBlock = 256 * 1024;  // input bytes encoded by one library call
 
-// The library writes uppercase; setting bit 5 maps 'A'-'F' to 'a'-'f' and keeps digits and
-// spaces as they are.
-void lowercase(char* text, std::size_t size) {
-  constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    word |= kCaseBits;
-    std::memcpy(text + i, &word, 8);
-  }
-  for (; i < size; ++i)
-    text[i] = static_cast<char>(text[i] | 0x20);
-}
-
-// Lays encoded pairs out in lines; a line continues across blocks.
+// Lays encoded text out in lines; a line continues across blocks. Plain text is cut every
+// `wrap` characters, wherever that falls; spaced text only between pairs, where the space
+// gives way to the line end.
 class LineWriter {
  public:
   LineWriter(Output& output, const Layout& layout)
       : output_(output),
         spaces_(layout.spaces),
-        unit_(layout.spaces ? 3 : 2),
-        pairsPerLine_(layout.spaces ? (layout.wrap + 1) / 3 : layout.wrap / 2) {}
+        stride_(layout.spaces ? 3 : 1),
+        perLine_(layout.spaces ? spacedPairsPerLine(layout.wrap) : layout.wrap) {}
 
   // `text` holds `pairs` pairs, separated by one space when spaces are on.
   bool add(const char* text, std::size_t pairs) {
+    const std::size_t units = spaces_ ? pairs : 2 * pairs;
     std::size_t done = 0;
-    while (done < pairs) {
-      const std::size_t take = pairsToTake(pairs - done);
+    while (done < units) {
+      const std::size_t take = unitsToTake(units - done);
       if (spaces_ && column_ > 0 && !output_.put(" ", 1)) return false;
-      if (!output_.put(text + done * unit_, take * unit_ - (spaces_ ? 1 : 0))) return false;
+      if (!output_.put(text + done * stride_, take * stride_ - (spaces_ ? 1 : 0))) return false;
       done += take;
       column_ += take;
-      if (column_ == pairsPerLine_ && !endLine()) return false;
+      if (column_ == perLine_ && !endLine()) return false;
     }
     return true;
   }
@@ -55,9 +42,16 @@ class LineWriter {
   bool finish() { return column_ == 0 || endLine(); }
 
  private:
-  std::size_t pairsToTake(std::size_t available) const {
-    if (pairsPerLine_ == 0) return available;
-    return static_cast<std::size_t>(std::min<std::uint64_t>(available, pairsPerLine_ - column_));
+  // "XX" and then " XX" for each further pair: (wrap + 1) / 3 pairs fit, and a line holds one
+  // even when none does.
+  static std::uint64_t spacedPairsPerLine(std::uint64_t wrap) {
+    if (wrap == 0) return 0;
+    return std::max<std::uint64_t>(1, (wrap + 1) / 3);
+  }
+
+  std::size_t unitsToTake(std::size_t available) const {
+    if (perLine_ == 0) return available;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(available, perLine_ - column_));
   }
 
   bool endLine() {
@@ -67,9 +61,9 @@ class LineWriter {
 
   Output& output_;
   const bool spaces_;
-  const std::size_t unit_;            // characters per pair, with its separator
-  const std::uint64_t pairsPerLine_;  // 0 for a single line
-  std::uint64_t column_ = 0;          // pairs on the current line
+  const std::size_t stride_;     // characters per unit: a pair and its separator, or a digit
+  const std::uint64_t perLine_;  // units on a line, 0 for a single line
+  std::uint64_t column_ = 0;     // units on the current line
 };
 
 }  // namespace
@@ -79,23 +73,19 @@ int encode(Input& input, Output& output, const Layout& layout) {
   Buffer text(3 * kBlock);
   LineWriter lines(output, layout);
   long got;
+  const unsigned flags =
+      (layout.spaces ? BYTECONV_SPACED : 0) | (layout.lower ? BYTECONV_LOWER : 0);
   while ((got = input.read(bytes.data(), kBlock)) > 0) {
-    const int count = static_cast<int>(got);
-    const int digits =
-        layout.spaces
-            ? CUtilHexStr::fromByteArrayWithWS(bytes.bytes(), count, text.data(), 2 * count)
-            : CUtilHexStr::fromByteArray(bytes.bytes(), count, text.data(), 2 * count);
-    if (digits != 2 * count) {
-      complain("cannot encode a block of %d bytes", count);
+    const std::size_t pairs = static_cast<std::size_t>(got);
+    if (byteconv_hex_encode(text.data(), 3 * kBlock, bytes.bytes(), pairs, flags) < 0) {
+      complain("cannot encode a block of %llu bytes", static_cast<unsigned long long>(pairs));
       return kFailure;
     }
-    const std::size_t pairs = static_cast<std::size_t>(count);
-    if (layout.lower) lowercase(text.data(), layout.spaces ? 3 * pairs - 1 : 2 * pairs);
     if (!lines.add(text.data(), pairs)) break;
   }
   if (got < 0) {
-    reportSystemError("read", input.path(), "standard input", input.error());
     output.flush();
+    reportSystemError("read", input.path(), "standard input", input.error());
     return kFailure;
   }
   if (output.error() == 0 && lines.finish() && output.flush()) return kSuccess;

@@ -38,6 +38,7 @@ bool parseByte(const char* text, unsigned char& value) {
 // Output of printf and fputs to standard output, checked once at the end.
 int finishStandardOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kSuccess;
+  if (writeFailedOnClosedPipe()) endOnClosedPipe();
   reportSystemError("write", nullptr, "standard output", errno);
   return kFailure;
 }
@@ -45,8 +46,7 @@ int finishStandardOutput() {
 int describeByte(const char* text) {
   unsigned char value;
   if (!parseByte(text, value)) {
-    complain("byte: '%s' is not a number from 0 to 255 (or 0x00 to 0xFF)", text);
-    return kUsageError;
+    return usageError("byte: '%s' is not a number from 0 to 255 (or 0x00 to 0xFF)", text);
   }
   char hex[3], binary[9], decimal[4];
   CUtilByte::toHexStr(value, hex);
@@ -63,7 +63,7 @@ int convert(const Options& options) {
     return kFailure;
   }
   Output output;
-  if (options.command == Command::decode) return decode(input, output);
+  if (options.command == Command::decode) return decode(input, output, options.ignoreGarbage);
   Layout layout;
   layout.spaces = options.spaces;
   layout.lower = options.lower;
@@ -79,13 +79,14 @@ int main(int argc, char** argv) {
   if (const int status = parseOptions(argc, argv, options)) return status;
   switch (options.command) {
     case Command::help:
-      printUsage(stdout);
+      printUsage();
       return finishStandardOutput();
     case Command::version:
       printVersion();
       return finishStandardOutput();
     case Command::byte:
       return describeByte(options.byteText);
+    case Command::none:
     case Command::encode:
     case Command::decode:
       break;

@@ -9,28 +9,42 @@ namespace hexconv {
 namespace {
 
 constexpr const char kUsage[] =
-    "Usage: hexconv encode [--spaces] [--lower] [--wrap N] [FILE]\n"
-    "       hexconv decode [FILE]\n"
+    "Usage: hexconv encode [-s] [-l] [-w N] [FILE]\n"
+    "       hexconv decode [-i] [FILE]\n"
     "       hexconv byte N\n"
-    "       hexconv --help | -h\n"
+    "       hexconv -h | --help\n"
     "       hexconv --version\n"
     "\n"
     "Bytes to hex text and back. With no FILE, or when FILE is -, read standard input;\n"
     "write standard output.\n"
     "\n"
-    "  encode      write the hex text of the bytes: uppercase pairs on one line, and a newline\n"
-    "    --spaces  one space between pairs\n"
-    "    --lower   lowercase digits\n"
-    "    --wrap N  lines of at most N characters, broken between pairs, each ending with a\n"
-    "              newline (0: one line)\n"
-    "  decode      write the bytes of hex text; ASCII white space between digits is skipped,\n"
-    "              any other byte that is not a hex digit stops with its offset named\n"
-    "  byte N      print the hex, binary and decimal forms of N (0 to 255, or 0x00 to 0xFF)\n"
+    "encode: write the hex text of the bytes, uppercase pairs on one line, and a newline\n"
+    "  -s, --spaces          one space between pairs\n"
+    "  -l, --lower           lowercase digits\n"
+    "  -w, --wrap=N          lines of N characters, each ending with a newline; a pair\n"
+    "                        is split at an odd N, as basenc splits it; with --spaces a\n"
+    "                        line holds the whole pairs that fit, at least one\n"
+    "                        (0, the default: one line)\n"
+    "decode: write the bytes of hex text, digits of either case; white space is\n"
+    "        skipped anywhere, any other byte stops decoding with its offset named\n"
+    "  -i, --ignore-garbage  skip every byte that is not a hex digit; digits pair up\n"
+    "                        across it, as basenc -d -i pairs them (xxd -r -p drops a\n"
+    "                        digit cut off from its partner by a byte that is not space)\n"
+    "byte N: print the hex, binary and decimal forms of N (0 to 255, or 0x00 to 0xFF)\n"
     "\n"
-    "'hexconv encode --lower --wrap 60' writes what 'xxd -p' writes, and\n"
-    "'hexconv encode --wrap 76' what 'basenc --base16' writes.\n"
+    "  -h, --help            print this help and exit\n"
+    "      --version         print the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 for bad data or an I/O error, 2 for bad usage.\n";
+    "Short options combine (-lw60), options may follow FILE, and -- ends them.\n"
+    "'hexconv encode -w N' writes what 'basenc --base16 -w N' writes (N >= 1; basenc's\n"
+    "default is 76), and 'hexconv encode -l -w 2N' what 'xxd -p -c N' writes (xxd's\n"
+    "default is 30, so -l -w 60). 'hexconv decode' reads the text of both back, and\n"
+    "'hexconv decode -i' what 'basenc -d -i --base16' reads.\n"
+    "\n"
+    "Exit status: 0 on success, 1 for bad hex text or an I/O error, 2 for bad usage.\n"
+    "A closed output pipe ends hexconv silently, as it ends cat.\n";
+
+constexpr const char kStandardInput[] = "standard input";
 
 void vcomplain(const char* format, std::va_list arguments) {
   std::fputs("hexconv: ", stderr);
@@ -40,8 +54,8 @@ void vcomplain(const char* format, std::va_list arguments) {
 
 }  // namespace
 
-void printUsage(std::FILE* stream) {
-  std::fputs(kUsage, stream);
+void printUsage() {
+  std::fputs(kUsage, stdout);
 }
 
 void printVersion() {
@@ -53,7 +67,7 @@ int usageError(const char* format, ...) {
   va_start(arguments, format);
   vcomplain(format, arguments);
   va_end(arguments);
-  printUsage(stderr);
+  std::fputs("Try 'hexconv --help' for more information.\n", stderr);
   return kUsageError;
 }
 
@@ -72,14 +86,14 @@ void reportSystemError(const char* action, const char* name, const char* standar
   }
 }
 
-void reportBadDigit(std::uint64_t offset, unsigned char value) {
-  complain("offset %llu: byte 0x%02X is not a hex digit", static_cast<unsigned long long>(offset),
-           static_cast<unsigned>(value));
+void reportBadDigit(const char* input, std::uint64_t offset, unsigned char value) {
+  complain("%s: offset %llu: byte 0x%02X is not a hex digit", input ? input : kStandardInput,
+           static_cast<unsigned long long>(offset), static_cast<unsigned>(value));
 }
 
-void reportUnpairedDigit(std::uint64_t offset) {
-  complain("offset %llu: odd number of hex digits, the last has no pair",
-           static_cast<unsigned long long>(offset));
+void reportUnpairedDigit(const char* input, std::uint64_t offset) {
+  complain("%s: offset %llu: odd number of hex digits, the last has no pair",
+           input ? input : kStandardInput, static_cast<unsigned long long>(offset));
 }
 
 }  // namespace hexconv

@@ -13,10 +13,11 @@ constexpr int kSuccess = 0;
 constexpr int kFailure = 1;     // bad data or an I/O error
 constexpr int kUsageError = 2;  // a command line that cannot be run
 
-void printUsage(std::FILE* stream);
+void printUsage();
 void printVersion();
 
-// "hexconv: <message>" and the usage on standard error; returns kUsageError.
+// "hexconv: <message>" and a line that points to --help on standard error; returns
+// kUsageError.
 int usageError(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
@@ -34,8 +35,9 @@ void complain(const char* format, ...)
 // stands for standard input or output.
 void reportSystemError(const char* action, const char* name, const char* standardName, int error);
 
-void reportBadDigit(std::uint64_t offset, unsigned char value);
-void reportUnpairedDigit(std::uint64_t offset);
+// "hexconv: <input>: offset N: ...", where an input of null stands for standard input.
+void reportBadDigit(const char* input, std::uint64_t offset, unsigned char value);
+void reportUnpairedDigit(const char* input, std::uint64_t offset);
 
 }  // namespace hexconv
 

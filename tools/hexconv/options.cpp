@@ -9,8 +9,49 @@ namespace hexconv {
 
 namespace {
 
+constexpr unsigned bit(Command command) {
+  return 1u << static_cast<unsigned>(command);
+}
+
+enum class Id { spaces, lower, wrap, ignoreGarbage, help, version };
+
+struct OptionSpec {
+  Id id;
+  char shortName;  // 0 when there is none
+  const char* longName;
+  bool takesValue;
+  unsigned commands;  // bit() of each command it applies to; 0 for help and version
+};
+
+constexpr OptionSpec kOptions[] = {
+    {Id::spaces, 's', "spaces", false, bit(Command::encode)},
+    {Id::lower, 'l', "lower", false, bit(Command::encode)},
+    {Id::wrap, 'w', "wrap", true, bit(Command::encode)},
+    {Id::ignoreGarbage, 'i', "ignore-garbage", false, bit(Command::decode)},
+    {Id::help, 'h', "help", false, 0},
+    {Id::version, 0, "version", false, 0},
+};
+constexpr std::size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
 bool is(const char* argument, const char* name) {
   return std::strcmp(argument, name) == 0;
+}
+
+bool parseCommand(const char* name, Command& command) {
+  if (is(name, "encode")) {
+    command = Command::encode;
+  } else if (is(name, "decode")) {
+    command = Command::decode;
+  } else if (is(name, "byte")) {
+    command = Command::byte;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+const char* commandName(Command command) {
+  return command == Command::encode ? "encode" : command == Command::decode ? "decode" : "byte";
 }
 
 // A decimal number without sign, as large as fits in 64 bits.
@@ -26,117 +67,187 @@ bool parseCount(const char* text, std::uint64_t& value) {
   return true;
 }
 
-// Every line holds at least one pair, so a width of 1 could not be kept.
-int parseWrap(const char* text, Options& options) {
-  if (!parseCount(text, options.wrap) || options.wrap == 1) {
-    complain("--wrap: '%s' is not a line width (0, or 2 characters or more)", text);
-    return kUsageError;
+const OptionSpec* findShort(char name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.shortName != 0 && spec.shortName == name) return &spec;
   }
-  return 0;
+  return nullptr;
 }
 
-class Arguments {
+// The option whose long name is `name` (the first `length` characters), or the only one it
+// begins; null with `ambiguous` set when it begins several.
+const OptionSpec* findLong(const char* name, std::size_t length, bool& ambiguous) {
+  const OptionSpec* found = nullptr;
+  std::size_t matches = 0;
+  for (const OptionSpec& spec : kOptions) {
+    if (std::strncmp(spec.longName, name, length) != 0) continue;
+    if (spec.longName[length] == 0) return &spec;
+    found = &spec;
+    ++matches;
+  }
+  ambiguous = matches > 1;
+  return matches == 1 ? found : nullptr;
+}
+
+class Parser {
  public:
-  Arguments(int argc, char** argv) : next_(argv + 1), end_(argv + argc) {}
-  bool empty() const { return next_ == end_; }
-  const char* take() { return *next_++; }
+  Parser(int argc, char** argv, Options& options)
+      : next_(argv + 1), end_(argv + argc), options_(options) {}
+
+  int run() {
+    bool optionsEnded = false;
+    while (next_ != end_ && !done_) {
+      const char* argument = *next_++;
+      int status;
+      if (optionsEnded || !looksLikeOption(argument)) {
+        status = takeOperand(argument);
+      } else if (is(argument, "--")) {
+        optionsEnded = true;
+        status = 0;
+      } else if (argument[1] == '-') {
+        status = parseLong(argument + 2);
+      } else {
+        status = parseShortCluster(argument + 1);
+      }
+      if (status != 0) return status;
+    }
+    return done_ ? 0 : finish();
+  }
 
  private:
+  // byte's value is taken as it is even when it looks like an option ("-1"), to be named in
+  // its own message.
+  bool looksLikeOption(const char* argument) const {
+    if (argument[0] != '-' || argument[1] == 0) return false;
+    return options_.command != Command::byte || argument[1] < '0' || argument[1] > '9';
+  }
+
+  // "name" or "name=value", after "--".
+  int parseLong(const char* body) {
+    const char* equals = std::strchr(body, '=');
+    const std::size_t length = equals ? static_cast<std::size_t>(equals - body) : std::strlen(body);
+    bool ambiguous = false;
+    const OptionSpec* spec = findLong(body, length, ambiguous);
+    if (spec == nullptr) {
+      return usageError("%s option '--%.*s'", ambiguous ? "ambiguous" : "unknown",
+                        static_cast<int>(length), body);
+    }
+    if (!spec->takesValue) {
+      if (equals) return usageError("option '--%s' takes no value", spec->longName);
+      apply(*spec, false);
+      return 0;
+    }
+    if (equals) return apply(*spec, equals + 1, false);
+    if (next_ == end_) return usageError("option '--%s' needs a value", spec->longName);
+    return apply(*spec, *next_++, false);
+  }
+
+  // One or more short options after "-"; the first that takes a value takes the rest of the
+  // argument, or the next argument when nothing is left.
+  int parseShortCluster(const char* cluster) {
+    for (; *cluster != 0 && !done_; ++cluster) {
+      const OptionSpec* spec = findShort(*cluster);
+      if (spec == nullptr) return usageError("unknown option '-%c'", *cluster);
+      if (!spec->takesValue) {
+        apply(*spec, true);
+        continue;
+      }
+      if (cluster[1] != 0) return apply(*spec, cluster + 1, true);
+      if (next_ == end_) return usageError("option '-%c' needs a value", spec->shortName);
+      return apply(*spec, *next_++, true);
+    }
+    return 0;
+  }
+
+  // An option without a value.
+  void apply(const OptionSpec& spec, bool asShort) {
+    note(spec, asShort);
+    switch (spec.id) {
+      case Id::spaces:
+        options_.spaces = true;
+        break;
+      case Id::lower:
+        options_.lower = true;
+        break;
+      case Id::ignoreGarbage:
+        options_.ignoreGarbage = true;
+        break;
+      case Id::help:
+      case Id::version:
+        options_.command = spec.id == Id::help ? Command::help : Command::version;
+        done_ = true;
+        break;
+      case Id::wrap:
+        break;
+    }
+  }
+
+  // An option with its value; --wrap is the only one.
+  int apply(const OptionSpec& spec, const char* value, bool asShort) {
+    note(spec, asShort);
+    if (parseCount(value, options_.wrap)) return 0;
+    return usageError("--wrap: '%s' is not a line width (a number of characters, 0 for one line)",
+                      value);
+  }
+
+  void note(const OptionSpec& spec, bool asShort) {
+    Spelling& given = given_[&spec - kOptions];
+    if (given == Spelling::none) given = asShort ? Spelling::asShort : Spelling::asLong;
+  }
+
+  // The first operand names the command, the second its file or value.
+  int takeOperand(const char* argument) {
+    if (options_.command == Command::none) {
+      if (parseCommand(argument, options_.command)) return 0;
+      return usageError("unknown command '%s'", argument);
+    }
+    if (operand_ != nullptr) return usageError("extra operand '%s'", argument);
+    operand_ = argument;
+    return 0;
+  }
+
+  int finish() {
+    if (options_.command == Command::none) return usageError("missing command");
+    if (const int status = checkOptionsApply()) return status;
+    if (options_.command == Command::byte) {
+      if (operand_ == nullptr) return usageError("byte needs a value");
+      options_.byteText = operand_;
+    } else if (operand_ != nullptr && !is(operand_, "-")) {
+      options_.file = operand_;
+    }
+    return 0;
+  }
+
+  // Options may come before the command, so they are matched with it at the end.
+  int checkOptionsApply() const {
+    const unsigned command = bit(options_.command);
+    for (std::size_t at = 0; at < kOptionCount; ++at) {
+      const OptionSpec& spec = kOptions[at];
+      if (given_[at] == Spelling::none || spec.commands == 0 || (spec.commands & command) != 0) {
+        continue;
+      }
+      if (given_[at] == Spelling::asShort) {
+        return usageError("%s has no option '-%c'", commandName(options_.command), spec.shortName);
+      }
+      return usageError("%s has no option '--%s'", commandName(options_.command), spec.longName);
+    }
+    return 0;
+  }
+
   char** next_;
   char** end_;
+  Options& options_;
+  const char* operand_ = nullptr;
+  bool done_ = false;  // --help or --version: the rest is not read
+  // How each option was first given, to be named so when it does not apply.
+  enum class Spelling : unsigned char { none, asShort, asLong };
+  Spelling given_[kOptionCount] = {};
 };
-
-// The options of encode; returns 0, or the usage error status when `argument` is none of them.
-int parseEncodeOption(const char* argument, Arguments& rest, Options& options) {
-  if (is(argument, "--spaces")) {
-    options.spaces = true;
-  } else if (is(argument, "--lower")) {
-    options.lower = true;
-  } else if (is(argument, "--wrap")) {
-    if (rest.empty()) return usageError("option '--wrap' needs a value");
-    return parseWrap(rest.take(), options);
-  } else if (std::strncmp(argument, "--wrap=", 7) == 0) {
-    return parseWrap(argument + 7, options);
-  } else {
-    return usageError("unknown option '%s'", argument);
-  }
-  return 0;
-}
-
-int takeOperand(const char* argument, const char*& operand) {
-  if (operand != nullptr) return usageError("extra operand '%s'", argument);
-  operand = argument;
-  return 0;
-}
-
-bool isOption(const char* argument) {
-  return argument[0] == '-' && argument[1] != 0;
-}
-
-// The arguments after the command: options (for encode), "--" and at most one operand.
-int parseCommandArguments(Arguments& rest, Options& options, const char*& operand) {
-  bool optionsEnded = false;
-  while (!rest.empty()) {
-    const char* argument = rest.take();
-    int status = 0;
-    if (optionsEnded) {
-      status = takeOperand(argument, operand);
-    } else if (is(argument, "--")) {
-      optionsEnded = true;
-    } else if (is(argument, "--help") || is(argument, "-h")) {
-      options.command = Command::help;
-      return 0;
-    } else if (!isOption(argument) || options.command == Command::byte) {
-      // byte's value is named in its message even when it looks like an option ("-1").
-      status = takeOperand(argument, operand);
-    } else if (options.command == Command::encode) {
-      status = parseEncodeOption(argument, rest, options);
-    } else {
-      status = usageError("unknown option '%s'", argument);
-    }
-    if (status != 0) return status;
-  }
-  return 0;
-}
-
-bool parseCommand(const char* name, Command& command) {
-  if (is(name, "encode")) {
-    command = Command::encode;
-  } else if (is(name, "decode")) {
-    command = Command::decode;
-  } else if (is(name, "byte")) {
-    command = Command::byte;
-  } else if (is(name, "--help") || is(name, "-h")) {
-    command = Command::help;
-  } else if (is(name, "--version")) {
-    command = Command::version;
-  } else {
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 int parseOptions(int argc, char** argv, Options& options) {
-  Arguments rest(argc, argv);
-  if (rest.empty()) return usageError("missing command");
-  const char* name = rest.take();
-  if (!parseCommand(name, options.command)) {
-    return usageError(isOption(name) ? "unknown option '%s'" : "unknown command '%s'", name);
-  }
-  if (options.command == Command::help || options.command == Command::version) {
-    return rest.empty() ? 0 : usageError("extra operand '%s'", rest.take());
-  }
-  const char* operand = nullptr;
-  if (const int status = parseCommandArguments(rest, options, operand)) return status;
-  if (options.command == Command::byte) {
-    if (operand == nullptr) return usageError("byte needs a value");
-    options.byteText = operand;
-  } else if (operand != nullptr && !is(operand, "-")) {
-    options.file = operand;
-  }
-  return 0;
+  return Parser(argc, argv, options).run();
 }
 
 }  // namespace hexconv

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The streaming loops: input is converted a block at a time, so memory stays constant
-// whatever its size. Every conversion is made by the library's members; these loops only cut
-// the stream into texts the members accept and lay the results out.
+// whatever its size. Every conversion is made by the library's C interface, one call a block;
+// these loops only cut the stream into blocks and lay the results out.
 #ifndef HEXCONV_STREAMING_H
 #define HEXCONV_STREAMING_H
 
@@ -21,10 +21,11 @@ struct Layout {
 // empty input gives an empty output. Returns the exit status, after reporting any failure.
 int encode(Input& input, Output& output, const Layout& layout);
 
-// Writes the bytes of the input's hex text, skipping ASCII white space. At the first byte that
-// is neither, or at an unpaired last digit, writes every byte decoded before it, names its
-// offset and returns the failure status.
-int decode(Input& input, Output& output);
+// Writes the bytes of the input's hex text, skipping ASCII white space, and with
+// `ignoreGarbage` every other byte that is not a hex digit too. At the first byte that is
+// neither, or at an unpaired last digit, writes every byte decoded before it, then names the
+// input and the offset and returns the failure status.
+int decode(Input& input, Output& output, bool ignoreGarbage);
 
 }  // namespace hexconv
 

@@ -5,13 +5,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
+
+#include "messages.h"
 
 namespace hexconv {
 
@@ -51,6 +56,17 @@ void closeFile(int fd) {
 
 }  // namespace
 
+bool writeFailedOnClosedPipe() {
+#if defined(_WIN32)
+  // The C runtime's errno for it is not always EPIPE, nor its system error one of a closed pipe
+  // (under wine, EINVAL and none), but nothing else makes a write to a pipe fail.
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(1));
+  return errno == EPIPE || GetFileType(handle) == FILE_TYPE_PIPE;
+#else
+  return errno == EPIPE;
+#endif
+}
+
 void prepareStandardStreams() {
 #if defined(_WIN32)
   _setmode(0, _O_BINARY);
@@ -58,6 +74,18 @@ void prepareStandardStreams() {
 #else
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+}
+
+void endOnClosedPipe() {
+#if !defined(_WIN32)
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr);
+  std::raise(SIGPIPE);
+#endif
+  std::_Exit(kFailure);
 }
 
 Buffer::Buffer(std::size_t size) : storage_(size + kPage) {
@@ -110,6 +138,7 @@ bool Output::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
     const long wrote = writeSome(data, size < kMaxTransfer ? size : kMaxTransfer);
     if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && writeFailedOnClosedPipe()) endOnClosedPipe();
     if (wrote <= 0) {
       error_ = wrote < 0 ? errno : EIO;
       return false;

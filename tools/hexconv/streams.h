@@ -11,8 +11,16 @@
 namespace hexconv {
 
 // Makes standard input and output binary and lets a write to a closed pipe fail with EPIPE
-// instead of ending the process, so that it is reported like any other failed write.
+// instead of ending the process at once, so that every write takes the same way out.
 void prepareStandardStreams();
+
+// Ends the process as a write to a closed pipe ends cat: silently, killed by SIGPIPE where
+// the system has it, else with the failure status. A reader that stopped reading wanted no
+// more output, so this is not an error to report.
+[[noreturn]] void endOnClosedPipe();
+
+// After a failed write: whether its reader had gone.
+bool writeFailedOnClosedPipe();
 
 // A block of memory whose start is aligned to a page, where the system's copies into and out
 // of the process run fastest.
@@ -52,6 +60,7 @@ class Output {
 
   // False, with error() set, when a write failed; nothing is written after that. A put that
   // still fits in the buffer returns true, so a failure shows at the latest when it is full.
+  // A write to a closed pipe does not return: it ends the process by endOnClosedPipe().
   bool put(const char* data, std::size_t size) {
     if (size >= kBuffer - used_ || size >= kBuffer / 2) return putLarge(data, size);
     std::memcpy(buffer_.data() + used_, data, size);
@@ -60,10 +69,21 @@ class Output {
   }
   bool flush();
 
+  // Room for `size` bytes (at most kRoom) at the end of what is buffered, to be filled in
+  // place and then added by commit(); flushes first when the buffer lacks it. Null when a
+  // write failed.
+  static constexpr std::size_t kRoom = 192 * 1024;
+  unsigned char* room(std::size_t size) {
+    if (size > kBuffer - used_ && !flush()) return nullptr;
+    return reinterpret_cast<unsigned char*>(buffer_.data() + used_);
+  }
+  void commit(std::size_t size) { used_ += size; }
+
   int error() const { return error_; }
 
  private:
   static constexpr std::size_t kBuffer = 256 * 1024;
+  static_assert(kRoom <= kBuffer, "room is taken from the buffer");
 
   bool putLarge(const char* data, std::size_t size);
   bool writeAll(const char* data, std::size_t size);
