@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "kernel_tables.h"
@@ -31,6 +32,17 @@ Kernel kernelOf(const TextKernels& table, Kernel TextKernels::*field) {
   return byteconv::kernels::kernelOf(table, field);
 }
 
+// The C interface takes the fastest table the CPU runs, as the members do: on 64-bit Arm the NEON
+// one, without a query; the scalar definition in a build of the scalar kernels only.
+TEST(TextChoiceTest, TheInterfaceUsesTheFastestTable) {
+#if defined(BYTECONV_ONLY_SCALAR)
+  const std::string expected = "scalar";
+#else
+  const std::string expected = cpu::bestKernel(true);
+#endif
+  EXPECT_EQ(byteconv::kernels::chosenTextKernels().name, expected);
+}
+
 class TextKernelTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -43,8 +55,8 @@ class TextKernelTest : public ::testing::TestWithParam<std::string> {
   const TextKernels* table_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest, ::testing::Values("scalar", "sse4.1", "avx2"),
-                         TableTestName());
+INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest,
+                         ::testing::Values("scalar", "sse4.1", "avx2", "neon"), TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;

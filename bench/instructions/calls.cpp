@@ -2,10 +2,13 @@
 // Calls one member COUNT times on BYTES bytes (16 KiB by default) or the 2 * BYTES digits of their
 // text, after the same set-up whatever COUNT is, so the instructions of one call are the
 // difference between two runs over the difference of their counts. The references memcpy (of the
-// 2 * BYTES digits), strlen (of them) and none (the loop alone) run the same way.
+// 2 * BYTES digits), strlen (of them) and none (the loop alone) run the same way. The C
+// interface's white-space-skipping decode takes the digits as they are, spaced ("AB CD ...") and
+// in lines of 60 digits.
 //   byteconv_calls OPERATION COUNT [BYTES]
 #include <CUtilHexStr.h>
 #include <CUtilHexWcStr.h>
+#include <byteconv.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +32,40 @@ std::vector<Unit> hexText() {
   return text;
 }
 
+// The digits of `text` (its terminator dropped) with `separator` after each `run` of them but the
+// last.
+template <class Unit>
+std::vector<Unit> separated(const std::vector<Unit>& text, std::size_t run, char separator) {
+  std::vector<Unit> result;
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    if (at != 0 && at % run == 0) result.push_back(static_cast<Unit>(separator));
+    result.push_back(text[at]);
+  }
+  return result;
+}
+
+template <class Unit>
+int decodeSkippingSpace(const std::vector<Unit>& text, std::size_t length,
+                        std::vector<unsigned char>& bytes) {
+  if constexpr (sizeof(Unit) == 1) {
+    return static_cast<int>(byteconv_hex_decode(bytes.data(), bytes.size(), text.data(), length,
+                                                BYTECONV_SKIP_SPACE, nullptr));
+  } else {
+    return static_cast<int>(byteconv_hex_decode16(bytes.data(), bytes.size(), text.data(), length,
+                                                  BYTECONV_SKIP_SPACE, nullptr));
+  }
+}
+
 struct Buffers {
   std::vector<unsigned char> bytes = std::vector<unsigned char>(inputBytes, 0xA7);
   std::vector<char> narrow = hexText<char>();
   std::vector<unsigned short> wide = hexText<unsigned short>();
   std::vector<char> narrowOut = std::vector<char>(3 * inputBytes);
   std::vector<unsigned short> wideOut = std::vector<unsigned short>(3 * inputBytes);
+  std::vector<char> narrowSpaced = separated(narrow, 2, ' ');
+  std::vector<unsigned short> wideSpaced = separated(wide, 2, ' ');
+  std::vector<char> narrowLines = separated(narrow, 60, '\n');
+  std::vector<unsigned short> wideLines = separated(wide, 60, '\n');
 };
 
 struct Operation {
@@ -75,6 +106,30 @@ const Operation kOperations[] = {
      [](Buffers& b) { return static_cast<int>(CUtilHexStr::isHexStr(b.narrow.data())); }},
     {"validate-wide",
      [](Buffers& b) { return static_cast<int>(CUtilHexWcStr::isHexWcStr(b.wide.data())); }},
+    {"encode-lower",
+     [](Buffers& b) {
+       return static_cast<int>(byteconv_hex_encode(b.narrowOut.data(), b.narrowOut.size(),
+                                                   b.bytes.data(), b.bytes.size(), BYTECONV_LOWER));
+     }},
+    {"encode-lower-wide",
+     [](Buffers& b) {
+       return static_cast<int>(byteconv_hex_encode16(
+           b.wideOut.data(), b.wideOut.size(), b.bytes.data(), b.bytes.size(), BYTECONV_LOWER));
+     }},
+    {"decode-skip",
+     [](Buffers& b) { return decodeSkippingSpace(b.narrow, b.narrow.size() - 1, b.bytes); }},
+    {"decode-skip-wide",
+     [](Buffers& b) { return decodeSkippingSpace(b.wide, b.wide.size() - 1, b.bytes); }},
+    {"decode-skip-spaced",
+     [](Buffers& b) {
+       return decodeSkippingSpace(b.narrowSpaced, b.narrowSpaced.size(), b.bytes);
+     }},
+    {"decode-skip-spaced-wide",
+     [](Buffers& b) { return decodeSkippingSpace(b.wideSpaced, b.wideSpaced.size(), b.bytes); }},
+    {"decode-skip-lines",
+     [](Buffers& b) { return decodeSkippingSpace(b.narrowLines, b.narrowLines.size(), b.bytes); }},
+    {"decode-skip-lines-wide",
+     [](Buffers& b) { return decodeSkippingSpace(b.wideLines, b.wideLines.size(), b.bytes); }},
     {"memcpy",
      [](Buffers& b) {
        std::memcpy(b.narrowOut.data(), b.narrow.data(), 2 * static_cast<std::size_t>(inputBytes));

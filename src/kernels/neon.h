@@ -28,10 +28,15 @@ struct Neon {
   static constexpr std::size_t kScanUnits = 64;
   static const Kernels& tail() { return scalarKernels(); }
 
+  // The 16 digit characters that nibbles are looked up in; the members' encoders take uppercase.
+  static uint8x16_t digitTable(bool lower = false) {
+    return vld1q_u8(
+        reinterpret_cast<const std::uint8_t*>(lower ? kLowerHexDigits : kUpperHexDigits));
+  }
+
   // The digit characters of the high and of the low nibbles of `bytes`, in 8 or 16 lanes.
   template <class Bytes>
-  static void digitsOf(Bytes bytes, Bytes& high, Bytes& low) {
-    const uint8x16_t table = vld1q_u8(reinterpret_cast<const std::uint8_t*>(kUpperHexDigits));
+  static void digitsOf(Bytes bytes, uint8x16_t table, Bytes& high, Bytes& low) {
     if constexpr (sizeof(Bytes) == 16) {
       high = vqtbl1q_u8(table, vshrq_n_u8(bytes, 4));
       low = vqtbl1q_u8(table, vandq_u8(bytes, vdupq_n_u8(0x0F)));
@@ -82,26 +87,28 @@ struct Neon {
 
   // The digits of `count` bytes (8 or 16) at `bytes`, written by `store` at `out`.
   template <std::size_t kCount, class Unit, class Store>
-  static void encodeStep(const unsigned char* bytes, Unit* out, Store store) {
+  static void encodeStep(const unsigned char* bytes, Unit* out, Store store,
+                         uint8x16_t table = digitTable()) {
     if constexpr (kCount == 16) {
       uint8x16_t high, low;
-      digitsOf(vld1q_u8(bytes), high, low);
+      digitsOf(vld1q_u8(bytes), table, high, low);
       store(out, high, low);
     } else {
       uint8x8_t high, low;
-      digitsOf(vld1_u8(bytes), high, low);
+      digitsOf(vld1_u8(bytes), table, high, low);
       store(out, high, low);
     }
   }
   template <class Unit>
-  static void encodeBlock(const unsigned char* bytes, Unit* out) {
-    encodeStep<16>(bytes, out, storePairsOf<Unit, uint8x16_t>);
-    encodeStep<16>(bytes + 16, out + 32, storePairsOf<Unit, uint8x16_t>);
+  static void encodeBlock(const unsigned char* bytes, Unit* out, uint8x16_t table = digitTable()) {
+    encodeStep<16>(bytes, out, storePairsOf<Unit, uint8x16_t>, table);
+    encodeStep<16>(bytes + 16, out + 32, storePairsOf<Unit, uint8x16_t>, table);
   }
   template <class Unit>
-  static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
-    encodeStep<16>(bytes, out, storeSpacedOf<Unit, uint8x16_t>);
-    encodeStep<16>(bytes + 16, out + 48, storeSpacedOf<Unit, uint8x16_t>);
+  static void encodeSpacedBlock(const unsigned char* bytes, Unit* out,
+                                uint8x16_t table = digitTable()) {
+    encodeStep<16>(bytes, out, storeSpacedOf<Unit, uint8x16_t>, table);
+    encodeStep<16>(bytes + 16, out + 48, storeSpacedOf<Unit, uint8x16_t>, table);
   }
   template <class Unit, class Digits>
   static void storePairsOf(Unit* out, Digits high, Digits low) {
@@ -226,9 +233,10 @@ constexpr std::size_t kDecodePairs = Neon::kDecodePairs - 1;
 // The first and the last kStep bytes of 8 to 2 * kStep bytes, each stored by `store`, which
 // writes kWidth units a byte.
 template <std::size_t kStep, std::size_t kWidth, class Unit, class Store>
-void encodeTwoSteps(const unsigned char* bytes, std::size_t count, Unit* out, Store store) {
-  Neon::encodeStep<kStep>(bytes, out, store);
-  Neon::encodeStep<kStep>(bytes + count - kStep, out + kWidth * (count - kStep), store);
+void encodeTwoSteps(const unsigned char* bytes, std::size_t count, Unit* out, Store store,
+                    uint8x16_t table = Neon::digitTable()) {
+  Neon::encodeStep<kStep>(bytes, out, store, table);
+  Neon::encodeStep<kStep>(bytes + count - kStep, out + kWidth * (count - kStep), store, table);
 }
 
 template <class Unit>

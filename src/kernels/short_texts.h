@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The short-input paths of the members' load-time variants: arrays of up to 64 bytes encoded, and
-// texts of up to 64 units measured, validated and decoded, with 128-bit vectors and no loop over
-// blocks. Each variant's source includes this file, built for its own instruction set: SSE2 alone
-// (the x86-64 baseline), SSSE3 and SSE4.1, or AVX2, which the preprocessor's feature macros pick
-// the operations for. Everything here has internal linkage, so no copy built for one instruction
-// set can stand in for another.
+// texts of up to kTextUnits units measured and validated by one search of aligned blocks, then
+// decoded as overlapping pieces. Each variant's source includes this file, built for its own
+// instruction set: SSE2 alone (the x86-64 baseline), SSSE3 and SSE4.1, or AVX2, which the
+// preprocessor's feature macros pick the operations for. Everything here has internal linkage, so
+// no copy built for one instruction set can stand in for another.
 #ifndef BYTECONV_KERNELS_SHORT_TEXTS_H
 #define BYTECONV_KERNELS_SHORT_TEXTS_H
 
@@ -33,7 +33,7 @@ constexpr std::size_t kTextUnits = 128;
 #else
 constexpr std::size_t kTextUnits = 64;
 #endif
-// What textLength() returns for a text it leaves to the block loops.
+// What hexLength() returns for a text it leaves to the block loops.
 constexpr std::size_t kLongText = ~std::size_t{0};
 
 // The digit characters of 16 nibbles.
@@ -160,88 +160,23 @@ BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, 
   out[2 * count] = 0;
 }
 
-// 16 or 8 units as characters; a wide unit above 0xFF becomes 0xFF, never a digit.
-inline __m128i saturated(__m128i units) {
-#if defined(__SSE4_1__)
-  return _mm_min_epu16(units, _mm_set1_epi16(0xFF));
-#else
-  return _mm_sub_epi16(units, _mm_subs_epu16(units, _mm_set1_epi16(0xFF)));
-#endif
-}
-inline __m128i chars16(const char* text) {
+// 16 or 8 units as characters, by saturating packs: a wide unit above 0xFF becomes
+// 0xFF and one from 0x8000 up becomes 0, neither of them a digit. Only the digits are read from
+// these characters; hexLength() reads a terminator from the text itself.
+BYTECONV_LOAD_HELPER __m128i chars16(const char* text) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
 }
-inline __m128i chars16(const Wide* text) {
+BYTECONV_LOAD_HELPER __m128i chars16(const Wide* text) {
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8));
-  return _mm_packus_epi16(saturated(low), saturated(high));
+  return _mm_packus_epi16(low, high);
 }
 inline __m128i chars8(const char* text) {
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
 }
 inline __m128i chars8(const Wide* text) {
-  const __m128i units = saturated(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)));
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   return _mm_packus_epi16(units, units);
-}
-
-// Bit i set when byte i of the aligned block of kBlockBytes<Unit> is part of a zero unit: one
-// vector of narrow units, two of wide ones, so that a block holds as many units of either width.
-#if defined(__AVX2__)
-template <class Unit>
-constexpr std::size_t kBlockBytes = 32 * sizeof(Unit);
-BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const char* block) {
-  const __m256i chars = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-  return static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(chars, _mm256_setzero_si256())));
-}
-BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const Wide* block) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 16));
-  const auto lowBits =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(low, zero)));
-  const auto highBits =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(high, zero)));
-  return lowBits | std::uint64_t{highBits} << 32;
-}
-#else
-template <class Unit>
-constexpr std::size_t kBlockBytes = 16 * sizeof(Unit);
-BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const char* block) {
-  const __m128i chars = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_setzero_si128())));
-}
-BYTECONV_LOAD_HELPER std::uint64_t zeroBits(const Wide* block) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 8));
-  const auto lowBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(low, zero)));
-  const auto highBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)));
-  return lowBits | highBits << 16;
-}
-#endif
-
-// The length of a text whose terminator lies within its first kTextUnits + 1 units, else
-// kLongText (also for a wide text that is not aligned to its units). Reads aligned blocks
-// up to the one that holds the terminator, or the unit after the first kTextUnits: never a block
-// that the text does not reach, so never a page it does not touch. Such reads fall outside the
-// text's object; the variant chosen under valgrind's access-checking tools never calls this.
-template <class Unit>
-BYTECONV_READS_WHOLE_BLOCKS std::size_t textLength(const Unit* text) {
-  constexpr std::size_t kBlock = kBlockBytes<Unit>;
-  const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0) return kLongText;
-  const std::size_t skip = address % kBlock;
-  auto block = reinterpret_cast<const Unit*>(address - skip);
-  std::uint64_t zeros = zeroBits(block) >> skip;
-  std::size_t before = 0;  // bytes of the text in the blocks before this one
-  for (std::size_t seen = kBlock - skip; zeros == 0; seen += kBlock) {
-    if (seen > kTextUnits * sizeof(Unit)) return kLongText;
-    block += kBlock / sizeof(Unit);
-    zeros = zeroBits(block);
-    before = seen;
-  }
-  return (before + static_cast<unsigned>(__builtin_ctzll(zeros))) / sizeof(Unit);
 }
 
 // The code of the unit `at` units into `text`, as scalar.h's codeOf(unitAt()) gives it: read as
@@ -254,49 +189,56 @@ unsigned unitCode(const Unit* text, std::size_t at) {
   return static_cast<std::make_unsigned_t<Unit>>(unit);
 }
 
-// Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
-// letter with bit 5 set (lowercased) at most 5 above 'a'.
-inline __m128i notDigitLanes(__m128i chars) {
+#if defined(__SSSE3__)
+// The classes of a character's high and of its low nibble, which share a bit only for a digit:
+// bit 0 for '0' to '9' (high nibble 3, low 0 to 9), bit 1 for 'A' to 'F' and 'a' to 'f' (high
+// nibble 4 or 6, low 1 to 6). A character from 0x80 up indexes no entry of the low table.
+inline __m128i highNibbleClasses() {
+  return _mm_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+inline __m128i lowNibbleClasses() {
+  return _mm_setr_epi8(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+}
+// Zero in the lanes that hold no hex digit, nonzero in the others.
+inline __m128i digitLanes(__m128i chars) {
+  const __m128i high = _mm_and_si128(_mm_srli_epi16(chars, 4), _mm_set1_epi8(0x0F));
+  return _mm_and_si128(_mm_shuffle_epi8(highNibbleClasses(), high),
+                       _mm_shuffle_epi8(lowNibbleClasses(), chars));
+}
+#else
+// Zero in the lanes that hold no hex digit, nonzero in the others: a digit is at most 9 above
+// '0', a letter with bit 5 set (lowercased) at most 5 above 'a'.
+inline __m128i digitLanes(__m128i chars) {
   const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
   const __m128i letter = _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-  return _mm_min_epu8(_mm_subs_epu8(decimal, _mm_set1_epi8(9)),
-                      _mm_subs_epu8(letter, _mm_set1_epi8(5)));
+  const __m128i distance = _mm_min_epu8(_mm_subs_epu8(decimal, _mm_set1_epi8(9)),
+                                        _mm_subs_epu8(letter, _mm_set1_epi8(5)));
+  return _mm_cmpeq_epi8(distance, _mm_setzero_si128());
 }
-inline bool allZero(__m128i lanes) {
-#if defined(__SSE4_1__)
-  return _mm_testz_si128(lanes, lanes) != 0;
-#else
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_setzero_si128())) == 0xFFFF;
 #endif
-}
 
-// 32 units as characters, in one 256-bit vector with AVX2, else in two 128-bit ones; what is
-// not a digit in them; the 16 bytes of their pairs.
+// 32 units as characters, in one 256-bit vector with AVX2, else in two 128-bit ones; the 16
+// bytes of their pairs.
 #if defined(__AVX2__)
 using Window = __m256i;
-inline Window window32(const char* text) {
+BYTECONV_LOAD_HELPER Window window32(const char* text) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
 }
-inline Window window32(const Wide* text) {
-  const __m256i limit = _mm256_set1_epi16(0xFF);
+BYTECONV_LOAD_HELPER Window window32(const Wide* text) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 16));
-  const __m256i packed =
-      _mm256_packus_epi16(_mm256_min_epu16(low, limit), _mm256_min_epu16(high, limit));
+  const __m256i packed = _mm256_packus_epi16(low, high);
   return _mm256_permute4x64_epi64(packed, 0xD8);  // packing works per 128-bit lane
 }
-inline Window notDigitLanes(Window chars) {
-  const __m256i decimal = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-  const __m256i lowered = _mm256_or_si256(chars, _mm256_set1_epi8(0x20));
-  const __m256i letter = _mm256_sub_epi8(lowered, _mm256_set1_epi8('a'));
-  return _mm256_min_epu8(_mm256_subs_epu8(decimal, _mm256_set1_epi8(9)),
-                         _mm256_subs_epu8(letter, _mm256_set1_epi8(5)));
-}
-inline Window either(Window a, Window b) {
-  return _mm256_or_si256(a, b);
-}
-inline bool allZero(Window lanes) {
-  return _mm256_testz_si256(lanes, lanes) != 0;
+inline Window digitLanes(Window chars) {
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), _mm256_set1_epi8(0x0F));
+  // The tables of highNibbleClasses() and lowNibbleClasses(), in each 128-bit lane.
+  const __m256i highClasses = _mm256_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                               0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i lowClasses = _mm256_setr_epi8(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 3,
+                                              3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+  return _mm256_and_si256(_mm256_shuffle_epi8(highClasses, high),
+                          _mm256_shuffle_epi8(lowClasses, chars));
 }
 inline __m128i bytesOf(Window digits) {
   const __m256i masked = _mm256_and_si256(digits, _mm256_set1_epi8(0x4F));
@@ -310,43 +252,71 @@ struct Window {
   __m128i first, second;
 };
 template <class Unit>
-Window window32(const Unit* text) {
+BYTECONV_LOAD_HELPER Window window32(const Unit* text) {
   return {chars16(text), chars16(text + 16)};
-}
-inline Window notDigitLanes(Window chars) {
-  return {notDigitLanes(chars.first), notDigitLanes(chars.second)};
-}
-inline Window either(Window a, Window b) {
-  return {_mm_or_si128(a.first, b.first), _mm_or_si128(a.second, b.second)};
-}
-inline bool allZero(Window lanes) {
-  return allZero(_mm_or_si128(lanes.first, lanes.second));
 }
 inline __m128i bytesOf(Window digits);
 #endif
 
-// True when the `length` units of `text` (an even number up to kTextUnits) are all digits. Reads
-// only those units, as overlapping pieces from both ends.
+// What hexLength() returns for a text whose first unit that is not a digit is not its terminator.
+constexpr std::size_t kNotHexText = kLongText - 1;
+
+// Bit i set when unit i of the aligned block of kBlockUnits units is not a digit, from one read
+// of the block: a terminator, like any other unit that is not a digit, sets its bit.
+#if defined(__AVX2__)
+constexpr std::size_t kBlockUnits = 32;
 template <class Unit>
-BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length) {
-  if (length >= 32) {
-    Window any = notDigitLanes(window32(text + length - 32));
-    for (std::size_t at = 0; at + 32 < length; at += 32)
-      any = either(any, notDigitLanes(window32(text + at)));
-    return allZero(any);
+BYTECONV_READS_WHOLE_BLOCKS std::uint64_t notDigitBits(const Unit* block) {
+  const __m256i others = _mm256_cmpeq_epi8(digitLanes(window32(block)), _mm256_setzero_si256());
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(others));
+}
+#else
+constexpr std::size_t kBlockUnits = 16;
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS std::uint64_t notDigitBits(const Unit* block) {
+  const __m128i others = _mm_cmpeq_epi8(digitLanes(chars16(block)), _mm_setzero_si128());
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(others));
+}
+#endif
+
+// hexLength() is inlined into the members, which saves its call, unless the build checks accesses:
+// the checking compilers would instrument its reads where it is inlined.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BYTECONV_SCAN_INLINE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BYTECONV_SCAN_INLINE
+#endif
+#endif
+#if !defined(BYTECONV_SCAN_INLINE)
+#define BYTECONV_SCAN_INLINE BYTECONV_LOAD_HELPER
+#endif
+
+// The length of `text` when all its units before the terminator are digits and the terminator
+// lies within its first kTextUnits + 1 units; kNotHexText when a unit before the terminator is no
+// digit; else kLongText (also for a wide text that is not aligned to its units). One pass: the
+// first unit that is not a digit is the terminator or the proof that the text is no hex string.
+// Reads aligned blocks up to the one that holds that unit, or the unit after the first
+// kTextUnits: never a block that the text does not reach, so never a page it does not touch. Such
+// reads fall outside the text's object; the variant chosen under valgrind's access-checking tools
+// never calls this.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text) {
+  constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(Unit);
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  if (address % sizeof(Unit) != 0) return kLongText;
+  const std::size_t skip = address % kBlockBytes / sizeof(Unit);
+  auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
+  std::uint64_t stops = notDigitBits(block) >> skip;
+  std::size_t before = 0;  // units of the text in the blocks before this one
+  for (std::size_t seen = kBlockUnits - skip; stops == 0; seen += kBlockUnits) {
+    if (seen > kTextUnits) return kLongText;
+    block += kBlockUnits;
+    stops = notDigitBits(block);
+    before = seen;
   }
-  if (length >= 16) {
-    return allZero(
-        _mm_or_si128(notDigitLanes(chars16(text)), notDigitLanes(chars16(text + length - 16))));
-  }
-  if (length >= 8) {
-    return allZero(notDigitLanes(_mm_unpacklo_epi64(chars8(text), chars8(text + length - 8))));
-  }
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned code = unitCode(text, i);
-    if (code >= kNibbleOfCode.size() || kNibbleOfCode[code] == kNotHexDigit) return false;
-  }
-  return true;
+  const std::size_t at = before + static_cast<unsigned>(__builtin_ctzll(stops));
+  return text[at] == 0 ? at : kNotHexText;
 }
 
 // Each pair of 16 digit characters, high * 16 + low, in the low byte of its 16-bit lane.

@@ -57,11 +57,14 @@ const TextKernels* avx2TextKernels() noexcept {
 }
 
 TextKernelList supportedTextKernels() noexcept {
-  return {{&kScalarText, nullptr, nullptr}, 1};
+  TextKernelList list{{&kScalarText, nullptr, nullptr}, 1};
+  if (neonTextKernels() != nullptr) list.tables[list.count++] = neonTextKernels();
+  return list;
 }
 
+// NEON, where the build has it, is part of every CPU of the target: no query.
 const TextKernels& chosenTextKernels() noexcept {
-  return kScalarText;
+  return neonTextKernels() != nullptr ? *neonTextKernels() : kScalarText;
 }
 
 #endif

@@ -54,6 +54,11 @@ BYTECONV_OUT_OF_LINE int encodeSpacedLong(const unsigned char* bytes, std::size_
   return static_cast<int>(2 * n);
 }
 template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE int decodeLong(const Unit* digits, std::size_t pairs, unsigned char* bytes) {
+  Kit::decode(digits, pairs, bytes);
+  return static_cast<int>(pairs);
+}
+template <class Kit, class Unit>
 BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
   std::size_t length = 0;
   return Kit::scan(text, length);
@@ -81,9 +86,9 @@ template <class Kit, class Unit>
 bool isHexText(const Unit* text) {
   if (text == nullptr) return false;
   if constexpr (Kit::kShortTexts) {
-    const std::size_t length = short_texts::textLength(text);
-    if (length <= short_texts::kTextUnits)
-      return length % 2 == 0 && short_texts::allDigits(text, length);
+    const std::size_t length = short_texts::hexLength(text);
+    if (length <= short_texts::kTextUnits) return length % 2 == 0;
+    if (length == short_texts::kNotHexText) return false;
   }
   return isLongHexText<Kit>(text);
 }
@@ -94,11 +99,8 @@ int decodeChecked(const Unit* text, std::size_t length, unsigned char* bytes, in
   if (bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t whole = length / 2, limit = static_cast<std::size_t>(capacity);
   const std::size_t pairs = whole < limit ? whole : limit;
-  if (pairs <= short_texts::kTextUnits / 2) {
-    short_texts::decode(text, pairs, bytes);
-  } else {
-    Kit::decode(text, pairs, bytes);
-  }
+  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
+  short_texts::decode(text, pairs, bytes);
   return static_cast<int>(pairs);
 }
 template <class Kit, class Unit>
@@ -114,11 +116,12 @@ template <class Kit, class Unit>
 int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
   if (text == nullptr) return kRefused;
   if constexpr (Kit::kShortTexts) {
-    const std::size_t length = short_texts::textLength(text);
+    const std::size_t length = short_texts::hexLength(text);
     if (length <= short_texts::kTextUnits) {
-      if (length % 2 != 0 || !short_texts::allDigits(text, length)) return kRefused;
+      if (length % 2 != 0) return kRefused;
       return decodeChecked<Kit>(text, length, bytes, capacity);
     }
+    if (length == short_texts::kNotHexText) return kRefused;
   }
   return longHexTextToBytes<Kit>(text, bytes, capacity);
 }

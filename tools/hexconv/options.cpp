@@ -68,8 +68,8 @@ bool parseCount(const char* text, std::uint64_t& value) {
 }
 
 const OptionSpec* findShort(char name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.shortName != 0 && spec.shortName == name) return &spec;
+  for (const OptionSpec& option : kOptions) {
+    if (option.shortName != 0 && option.shortName == name) return &option;
   }
   return nullptr;
 }
@@ -79,10 +79,10 @@ const OptionSpec* findShort(char name) {
 const OptionSpec* findLong(const char* name, std::size_t length, bool& ambiguous) {
   const OptionSpec* found = nullptr;
   std::size_t matches = 0;
-  for (const OptionSpec& spec : kOptions) {
-    if (std::strncmp(spec.longName, name, length) != 0) continue;
-    if (spec.longName[length] == 0) return &spec;
-    found = &spec;
+  for (const OptionSpec& option : kOptions) {
+    if (std::strncmp(option.longName, name, length) != 0) continue;
+    if (option.longName[length] == 0) return &option;
+    found = &option;
     ++matches;
   }
   ambiguous = matches > 1;
@@ -127,42 +127,42 @@ class Parser {
     const char* equals = std::strchr(body, '=');
     const std::size_t length = equals ? static_cast<std::size_t>(equals - body) : std::strlen(body);
     bool ambiguous = false;
-    const OptionSpec* spec = findLong(body, length, ambiguous);
-    if (spec == nullptr) {
+    const OptionSpec* option = findLong(body, length, ambiguous);
+    if (option == nullptr) {
       return usageError("%s option '--%.*s'", ambiguous ? "ambiguous" : "unknown",
                         static_cast<int>(length), body);
     }
-    if (!spec->takesValue) {
-      if (equals) return usageError("option '--%s' takes no value", spec->longName);
-      apply(*spec, false);
+    if (!option->takesValue) {
+      if (equals) return usageError("option '--%s' takes no value", option->longName);
+      apply(*option, false);
       return 0;
     }
-    if (equals) return apply(*spec, equals + 1, false);
-    if (next_ == end_) return usageError("option '--%s' needs a value", spec->longName);
-    return apply(*spec, *next_++, false);
+    if (equals) return apply(*option, equals + 1, false);
+    if (next_ == end_) return usageError("option '--%s' needs a value", option->longName);
+    return apply(*option, *next_++, false);
   }
 
   // One or more short options after "-"; the first that takes a value takes the rest of the
   // argument, or the next argument when nothing is left.
   int parseShortCluster(const char* cluster) {
     for (; *cluster != 0 && !done_; ++cluster) {
-      const OptionSpec* spec = findShort(*cluster);
-      if (spec == nullptr) return usageError("unknown option '-%c'", *cluster);
-      if (!spec->takesValue) {
-        apply(*spec, true);
+      const OptionSpec* option = findShort(*cluster);
+      if (option == nullptr) return usageError("unknown option '-%c'", *cluster);
+      if (!option->takesValue) {
+        apply(*option, true);
         continue;
       }
-      if (cluster[1] != 0) return apply(*spec, cluster + 1, true);
-      if (next_ == end_) return usageError("option '-%c' needs a value", spec->shortName);
-      return apply(*spec, *next_++, true);
+      if (cluster[1] != 0) return apply(*option, cluster + 1, true);
+      if (next_ == end_) return usageError("option '-%c' needs a value", option->shortName);
+      return apply(*option, *next_++, true);
     }
     return 0;
   }
 
   // An option without a value.
-  void apply(const OptionSpec& spec, bool asShort) {
-    note(spec, asShort);
-    switch (spec.id) {
+  void apply(const OptionSpec& option, bool asShort) {
+    note(option, asShort);
+    switch (option.id) {
       case Id::spaces:
         options_.spaces = true;
         break;
@@ -174,7 +174,7 @@ class Parser {
         break;
       case Id::help:
       case Id::version:
-        options_.command = spec.id == Id::help ? Command::help : Command::version;
+        options_.command = option.id == Id::help ? Command::help : Command::version;
         done_ = true;
         break;
       case Id::wrap:
@@ -183,15 +183,15 @@ class Parser {
   }
 
   // An option with its value; --wrap is the only one.
-  int apply(const OptionSpec& spec, const char* value, bool asShort) {
-    note(spec, asShort);
+  int apply(const OptionSpec& option, const char* value, bool asShort) {
+    note(option, asShort);
     if (parseCount(value, options_.wrap)) return 0;
     return usageError("--wrap: '%s' is not a line width (a number of characters, 0 for one line)",
                       value);
   }
 
-  void note(const OptionSpec& spec, bool asShort) {
-    Spelling& given = given_[&spec - kOptions];
+  void note(const OptionSpec& option, bool asShort) {
+    Spelling& given = given_[&option - kOptions];
     if (given == Spelling::none) given = asShort ? Spelling::asShort : Spelling::asLong;
   }
 
@@ -222,14 +222,16 @@ class Parser {
   int checkOptionsApply() const {
     const unsigned command = bit(options_.command);
     for (std::size_t at = 0; at < kOptionCount; ++at) {
-      const OptionSpec& spec = kOptions[at];
-      if (given_[at] == Spelling::none || spec.commands == 0 || (spec.commands & command) != 0) {
+      const OptionSpec& option = kOptions[at];
+      if (given_[at] == Spelling::none || option.commands == 0 ||
+          (option.commands & command) != 0) {
         continue;
       }
       if (given_[at] == Spelling::asShort) {
-        return usageError("%s has no option '-%c'", commandName(options_.command), spec.shortName);
+        return usageError("%s has no option '-%c'", commandName(options_.command),
+                          option.shortName);
       }
-      return usageError("%s has no option '--%s'", commandName(options_.command), spec.longName);
+      return usageError("%s has no option '--%s'", commandName(options_.command), option.longName);
     }
     return 0;
   }
