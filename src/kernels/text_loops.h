@@ -256,20 +256,22 @@ class SpacedDecoder {
   // where the last ones end, so no step waits on another but for that end, an addition.
   template <class Isa, class Unit>
   void squeeze(const Unit* text, std::size_t units) {
+    char digits[1 + kSqueezeUnits + 8];  // the last store of 8 lanes may write 7 past the digits
+    digits[0] = staged_digit_;
     std::size_t end = staged_;
     for (std::size_t at = 0; at < units; at += 16) {
       const __m128i chars = load16(text + at);
-      const unsigned digits = digitLanes(chars), low = digits & 0xFF, high = digits >> 8;
+      const unsigned lanes = digitLanes(chars), low = lanes & 0xFF, high = lanes >> 8;
       const __m128i squeezed = _mm_shuffle_epi8(chars, squeezeOf(low, high));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(digits_ + end), squeezed);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(digits + end), squeezed);
       end += kSqueeze.count[low];
-      _mm_storeh_pd(reinterpret_cast<double*>(digits_ + end), _mm_castsi128_pd(squeezed));
+      _mm_storeh_pd(reinterpret_cast<double*>(digits + end), _mm_castsi128_pd(squeezed));
       end += kSqueeze.count[high];
     }
-    decodeBlocks<Isa>(digits_, end / 2, out_);
+    decodeBlocks<Isa>(digits, end / 2, out_);
     out_ += end / 2;
     staged_ = end % 2;
-    digits_[0] = digits_[end - staged_];  // the odd digit, or a copy of no use
+    staged_digit_ = digits[end - staged_];  // the odd digit, or a copy of no use
   }
 
   // With nothing staged, takes runs of at least 16 digits whole, each with the white space
@@ -301,11 +303,13 @@ class SpacedDecoder {
   // Decodes the digit still staged, if any, and those of the last units, fewer than 16.
   template <class Unit>
   void finish(const Unit* text, std::size_t length) {
+    char digits[16];
+    digits[0] = staged_digit_;
     std::size_t count = staged_;
     for (std::size_t at = 0; at < length; ++at) {
-      if (text[at] > '/') digits_[count++] = static_cast<char>(text[at]);
+      if (text[at] > '/') digits[count++] = static_cast<char>(text[at]);
     }
-    decodeOf(scalarKernels(), digits_)(digits_, count / 2, out_);
+    decodeOf(scalarKernels(), digits)(digits, count / 2, out_);
   }
 
  private:
@@ -347,10 +351,9 @@ class SpacedDecoder {
   };
   Line line_ = {0, 1, 0, 0};
   unsigned char* out_;
-  std::size_t staged_ = 0;  // digits staged, at the start of digits_: none or one between steps
-  // The staged digit and those of kSqueezeUnits units; the last store of 8 lanes may write 7
-  // past them.
-  char digits_[1 + kSqueezeUnits + 8];
+  // A digit left over from the units taken, which makes a byte with the next one: staged_ is 1.
+  std::size_t staged_ = 0;
+  char staged_digit_ = 0;
 };
 
 // Reads each 16 units before the bytes of their digits are written, and writes no byte before
