@@ -254,8 +254,9 @@ class SpacedDecoder {
   // those staged, then writes the bytes of all whole pairs; an odd digit stays staged. The
   // digits of each 8 units are picked by a shuffle looked up by their digit mask and stored
   // where the last ones end, so no step waits on another but for that end, an addition.
+  // Inlined, so that the decoder stays in registers, never in memory a call could write.
   template <class Isa, class Unit>
-  void squeeze(const Unit* text, std::size_t units) {
+  [[gnu::always_inline]] inline void squeeze(const Unit* text, std::size_t units) {
     char digits[1 + kSqueezeUnits + 8];  // the last store of 8 lanes may write 7 past the digits
     digits[0] = staged_digit_;
     std::size_t end = staged_;
@@ -275,14 +276,12 @@ class SpacedDecoder {
   }
 
   // With nothing staged, takes runs of at least 16 digits whole, each with the white space
-  // after it where the run is even, while 64 units from the run on lie in the text; stops at the
-  // second 64 units that neither are all digits nor hold a line as wide as the last one taken.
-  // Returns the units taken. Leaves nothing staged, and writes only bytes of digits it has read,
-  // so stays behind the units still to be read.
+  // after it where the run is even, while 64 units from the run on lie in the text; returns the
+  // units taken. Leaves nothing staged, and writes only bytes of digits it has read, so stays
+  // behind the units still to be read.
   template <class Isa, class Unit>
   std::size_t addRuns(const Unit* text, std::size_t length) {
     std::size_t at = 0;
-    unsigned changes = 0;
     while (at + 64 <= length) {
       const std::uint64_t digits = Isa::runDigits(text + at);
       // A line as wide as the one before: what it takes follows from that line, not from these
@@ -291,8 +290,6 @@ class SpacedDecoder {
         at += take<Isa>(text + at, line_.bytes, line_.units);
         continue;
       }
-      // Lines of changing width take branches that cannot be foreseen; squeeze() does not.
-      if (digits != ~std::uint64_t{0} && ++changes > 1) break;
       const std::size_t taken = addRun<Isa>(text + at, digits);
       if (taken == 0) break;
       at += taken;
