@@ -275,6 +275,22 @@ TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
   checkDecodeSpacedPairs<Wide>(table());
 }
 
+// Decodes `text`, made even, into other memory and then into its own, as the scalar definition
+// does; `label` names the text.
+template <class Unit>
+void expectDecodes(const TextKernels& table, std::vector<Unit> text, const std::string& label) {
+  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  makeEven(text);
+  const std::vector<unsigned char> expected = scalarDecode(text);
+  GuardedBuffer<unsigned char> out(expected.size());
+  decode(text.data(), text.size(), out.data());
+  ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected)
+      << label;
+  ASSERT_TRUE(out.untouchedOutside(0, expected.size())) << label;
+  decode(text.data(), text.size(), reinterpret_cast<unsigned char*>(text.data()));
+  ASSERT_EQ(std::memcmp(text.data(), expected.data(), expected.size()), 0) << label << " in place";
+}
+
 // Lines of digits of every width up to 70 with LF, CRLF or two spaces at their ends: most as
 // wide as the line before them, one a digit wider and one with white space inside it, so the
 // decoders' runs of digits meet lines that keep and that change their width and parity. Into
@@ -283,7 +299,6 @@ template <class Unit>
 void checkDecodeLines(const TextKernels& table) {
   static const char digits[] = "0123456789abcdefABCDEF";
   std::mt19937 rng(37);
-  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
   for (std::size_t width = 1; width <= 70; ++width) {
     for (const char* end : {"\n", "\r\n", "  "}) {
       std::vector<Unit> text;
@@ -295,16 +310,7 @@ void checkDecodeLines(const TextKernels& table) {
         for (const char* unit = end; *unit != 0; ++unit)
           text.push_back(static_cast<Unit>(*unit));
       }
-      makeEven(text);
-      const std::vector<unsigned char> expected = scalarDecode(text);
-      GuardedBuffer<unsigned char> out(expected.size());
-      decode(text.data(), text.size(), out.data());
-      ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected)
-          << "width " << width;
-      ASSERT_TRUE(out.untouchedOutside(0, expected.size()));
-      decode(text.data(), text.size(), reinterpret_cast<unsigned char*>(text.data()));
-      ASSERT_EQ(std::memcmp(text.data(), expected.data(), expected.size()), 0)
-          << "width " << width << " in place";
+      ASSERT_NO_FATAL_FAILURE(expectDecodes(table, text, "width " + std::to_string(width)));
     }
   }
 }
@@ -312,6 +318,31 @@ void checkDecodeLines(const TextKernels& table) {
 TEST_P(TextKernelTest, DecodeLinesMatchesScalar) {
   checkDecodeLines<char>(table());
   checkDecodeLines<Wide>(table());
+}
+
+// Long texts of lines of random width, 1 to 200 digits, with random ends: the decoders move
+// between taking lines whole and squeezing the digits together with a digit left over or
+// none, at every place. Into other memory and into the text's own.
+template <class Unit>
+void checkDecodeRandomLines(const TextKernels& table) {
+  static const char* const kEnds[] = {"\n", "\r\n", " ", "\t\n"};
+  std::mt19937 rng(41);
+  for (unsigned round = 0; round < 8; ++round) {
+    std::vector<Unit> text;
+    while (text.size() < 6000) {
+      for (std::size_t width = 1 + rng() % 200; width > 0; --width)
+        text.push_back(static_cast<Unit>("0123456789abcdefABCDEF"[rng() % 22]));
+      const char* end = kEnds[rng() % 4];
+      for (; *end != 0; ++end)
+        text.push_back(static_cast<Unit>(*end));
+    }
+    ASSERT_NO_FATAL_FAILURE(expectDecodes(table, text, "round " + std::to_string(round)));
+  }
+}
+
+TEST_P(TextKernelTest, DecodeRandomLinesMatchesScalar) {
+  checkDecodeRandomLines<char>(table());
+  checkDecodeRandomLines<Wide>(table());
 }
 
 // Into the text's own memory, or into memory a few bytes before it: the output never overtakes

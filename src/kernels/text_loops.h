@@ -16,6 +16,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -125,15 +126,12 @@ SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
   return scan;
 }
 
-// The white-space squeeze. Digits are gathered, without the white space between them, in a
-// register; each 16 of them become 8 bytes. 16 units at a time: a run of digits is taken whole,
-// other units 8 at a time, squeezed by a shuffle looked up by their digit mask. Everything stays
-// in registers, so no load waits for a store it overlaps.
+// The white-space squeeze: the digits of each 8 units picked by a shuffle looked up by their
+// digit mask.
 struct SqueezeTable {
   std::uint8_t lanes[256][8];  // the digit lanes of each mask first, in order; then none (0x80)
+  std::uint8_t upper[256][8];  // the same for the upper 8 lanes of 16
   std::uint8_t count[256];     // how many digit lanes each mask has
-  std::uint8_t up[17][16];     // shuffles moving lanes up by 0 to 16 (none in the lanes left)
-  std::uint8_t down[17][16];   // shuffles moving lanes down by 0 to 16
 };
 
 constexpr SqueezeTable makeSqueezeTable() {
@@ -146,12 +144,8 @@ constexpr SqueezeTable makeSqueezeTable() {
     table.count[mask] = static_cast<std::uint8_t>(kept);
     for (unsigned lane = kept; lane < 8; ++lane)
       table.lanes[mask][lane] = 0x80;
-  }
-  for (unsigned shift = 0; shift <= 16; ++shift) {
-    for (unsigned lane = 0; lane < 16; ++lane) {
-      table.up[shift][lane] = static_cast<std::uint8_t>(lane >= shift ? lane - shift : 0x80);
-      table.down[shift][lane] = static_cast<std::uint8_t>(lane + shift < 16 ? lane + shift : 0x80);
-    }
+    for (unsigned lane = 0; lane < 8; ++lane)
+      table.upper[mask][lane] = static_cast<std::uint8_t>(table.lanes[mask][lane] | 8);
   }
   return table;
 }
@@ -243,28 +237,47 @@ std::size_t spacedGroups128(const Unit* text, std::size_t length, unsigned char*
   return at;
 }
 
+// At most this many units are squeezed at a time, into the buffer of SpacedDecoder::squeeze().
+constexpr std::size_t kSqueezeUnits = 1024;
+
 class SpacedDecoder {
  public:
   explicit SpacedDecoder(unsigned char* out) : out_(out) {}
 
-  // Adds the digits of 16 characters; the output gets each 8 bytes once their digits are read.
-  void add(__m128i chars) {
-    const unsigned digits = digitLanes(chars);
-    if (digits == 0xFFFF) return gather(chars, 16);
-    const unsigned low = digits & 0xFF, high = digits >> 8;
-    gather(_mm_shuffle_epi8(chars, squeezeOf(low)), kSqueeze.count[low]);
-    gather(_mm_shuffle_epi8(_mm_srli_si128(chars, 8), squeezeOf(high)), kSqueeze.count[high]);
-  }
+  bool empty() const { return staged_ == 0; }
 
-  bool empty() const { return count_ == 0; }
-
-  // Bytes written straight from the text by spacedGroups(), nothing being gathered.
+  // Bytes written straight from the text by spacedGroups(), nothing being staged.
   void wrote(std::size_t bytes) { out_ += bytes; }
   unsigned char* output() const { return out_; }
 
-  // With nothing gathered, takes runs of at least 16 digits whole, each with the white space
+  // Squeezes the digits of `units` units, a multiple of 16 and at most kSqueezeUnits, behind
+  // those staged, then writes the bytes of all whole pairs; an odd digit stays staged. The
+  // digits of each 8 units are picked by a shuffle looked up by their digit mask and stored
+  // where the last ones end, so no step waits on another but for that end, an addition.
+  // Inlined, so that the decoder stays in registers, never in memory a call could write.
+  template <class Isa, class Unit>
+  [[gnu::always_inline]] inline void squeeze(const Unit* text, std::size_t units) {
+    char digits[1 + kSqueezeUnits + 8];  // the last store of 8 lanes may write 7 past the digits
+    digits[0] = staged_digit_;
+    std::size_t end = staged_;
+    for (std::size_t at = 0; at < units; at += 16) {
+      const __m128i chars = load16(text + at);
+      const unsigned lanes = digitLanes(chars), low = lanes & 0xFF, high = lanes >> 8;
+      const __m128i squeezed = _mm_shuffle_epi8(chars, squeezeOf(low, high));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(digits + end), squeezed);
+      end += kSqueeze.count[low];
+      _mm_storeh_pd(reinterpret_cast<double*>(digits + end), _mm_castsi128_pd(squeezed));
+      end += kSqueeze.count[high];
+    }
+    decodeBlocks<Isa>(digits, end / 2, out_);
+    out_ += end / 2;
+    staged_ = end % 2;
+    staged_digit_ = digits[end - staged_];  // the odd digit, or a copy of no use
+  }
+
+  // With nothing staged, takes runs of at least 16 digits whole, each with the white space
   // after it where the run is even, while 64 units from the run on lie in the text; returns the
-  // units taken. Leaves nothing gathered, and writes only bytes of digits it has read, so stays
+  // units taken. Leaves nothing staged, and writes only bytes of digits it has read, so stays
   // behind the units still to be read.
   template <class Isa, class Unit>
   std::size_t addRuns(const Unit* text, std::size_t length) {
@@ -284,47 +297,25 @@ class SpacedDecoder {
     return at;
   }
 
-  // Adds 32 digits, two runs of 16, and writes 16 bytes: as many digits stay gathered.
-  void addDigits(__m128i first, __m128i second) {
-    const __m128i up = tableRow(kSqueeze.up[count_]), down = tableRow(kSqueeze.down[16 - count_]);
-    const __m128i low = _mm_or_si128(gathered_, _mm_shuffle_epi8(first, up));
-    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(first, down), _mm_shuffle_epi8(second, up));
-    gathered_ = _mm_shuffle_epi8(second, down);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_),
-                     _mm_packus_epi16(pairsOf(low), pairsOf(high)));
-    out_ += 16;
-  }
-
-  // Decodes the digits still gathered and those of the last units, fewer than 16.
+  // Decodes the digit still staged, if any, and those of the last units, fewer than 16.
   template <class Unit>
   void finish(const Unit* text, std::size_t length) {
-    char rest[32];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), gathered_);
-    std::size_t count = count_;
+    char digits[16];
+    digits[0] = staged_digit_;
+    std::size_t count = staged_;
     for (std::size_t at = 0; at < length; ++at) {
-      if (text[at] > '/') rest[count++] = static_cast<char>(text[at]);
+      if (text[at] > '/') digits[count++] = static_cast<char>(text[at]);
     }
-    decodeOf(scalarKernels(), rest)(rest, count / 2, out_);
+    decodeOf(scalarKernels(), digits)(digits, count / 2, out_);
   }
 
  private:
-  // The shuffle that squeezes the 8 low lanes by their digit mask, picking nothing above them.
-  static __m128i squeezeOf(unsigned mask) {
-    const __m128i lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[mask]));
-    return _mm_or_si128(lanes, _mm_set_epi64x(static_cast<long long>(0x8080808080808080u), 0));
-  }
-  // Appends `count` digits, the low lanes of `digits` (the others zero), to those gathered.
-  void gather(__m128i digits, unsigned count) {
-    const __m128i joined =
-        _mm_or_si128(gathered_, _mm_shuffle_epi8(digits, tableRow(kSqueeze.up[count_])));
-    if (count_ + count < 16) {
-      gathered_ = joined;
-      count_ += count;
-      return;
-    }
-    write(joined);
-    gathered_ = _mm_shuffle_epi8(digits, tableRow(kSqueeze.down[16 - count_]));
-    count_ = count_ + count - 16;
+  // The shuffle that squeezes the digits of the 8 low lanes, by their digit mask `low`, into the
+  // low half, and those of the 8 upper lanes, by `high`, into the upper half.
+  static __m128i squeezeOf(unsigned low, unsigned high) {
+    const __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[low]));
+    const auto* upper = reinterpret_cast<const double*>(kSqueeze.upper[high]);
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lower), upper));
   }
   // One run (or white space) of addRuns(), `digits` the digit lanes of its 64 units; 0 where
   // the run is shorter than 16.
@@ -348,11 +339,6 @@ class SpacedDecoder {
     out_ += bytes;
     return units;
   }
-  void write(__m128i digits) {
-    const __m128i pairs = pairsOf(digits);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out_), _mm_packus_epi16(pairs, pairs));
-    out_ += 8;
-  }
 
   // The last line addRun() took: in its `units` first lanes (`span`) the digit lanes `digits`,
   // `bytes` bytes of them. Matches no units until a line is taken.
@@ -361,14 +347,15 @@ class SpacedDecoder {
     std::size_t units, bytes;
   };
   Line line_ = {0, 1, 0, 0};
-  __m128i gathered_ = _mm_setzero_si128();  // count_ digits, fewer than 16, in the low lanes
-  unsigned count_ = 0;
   unsigned char* out_;
+  // A digit left over from the units taken, which makes a byte with the next one: staged_ is 1.
+  std::size_t staged_ = 0;
+  char staged_digit_ = 0;
 };
 
 // Reads each 16 units before the bytes of their digits are written, and writes no byte before
 // both its digits are read: the output may be the text's own memory or start before it. With
-// nothing gathered, the text's own layouts go straight to bytes: runs of pairs with one
+// nothing staged, the text's own layouts go straight to bytes: runs of pairs with one
 // white-space unit after each (the instruction set's spacedGroups()), and runs of 16 digits or
 // more, as in lines.
 template <class Isa, class Unit>
@@ -390,16 +377,9 @@ void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out
         continue;
       }
     }
-    if (at + 32 <= length && digitLanes(chars) == 0xFFFF) {
-      const __m128i second = load16(text + at + 16);
-      if (digitLanes(second) == 0xFFFF) {
-        decoder.addDigits(chars, second);
-        at += 32;
-        continue;
-      }
-    }
-    decoder.add(chars);
-    at += 16;
+    const std::size_t units = std::min(kSqueezeUnits, (length - at) / 16 * 16);
+    decoder.squeeze<Isa>(text + at, units);
+    at += units;
   }
   decoder.finish(text + at, length - at);
 }
