@@ -20,6 +20,7 @@
 #include "kernel_tables.h"
 #include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
+#include "random_text.h"
 #include "widths.h"
 
 namespace {
@@ -130,15 +131,6 @@ TEST_P(KernelTest, EncodersMatchScalar) {
           << count << ' ' << offset;
     }
   }
-}
-
-template <class Unit>
-std::vector<Unit> randomHexUnits(std::mt19937& rng, std::size_t length) {
-  static const char digits[] = "0123456789abcdefABCDEF";
-  std::vector<Unit> text(length + 1, 0);
-  for (std::size_t i = 0; i < length; ++i)
-    text[i] = static_cast<Unit>(digits[rng() % 22]);
-  return text;
 }
 
 // Units that are no digits, including wide ones whose low byte is a digit or whose high bit is

@@ -20,6 +20,7 @@
 #include "guarded_buffer.h"
 #include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
+#include "random_text.h"
 
 namespace {
 
@@ -151,15 +152,6 @@ TEST_P(VariantTest, EncodersMatchScalar) {
   checkEncoder<Wide>(members().encodeWide, scalar().encodeWide, "wide");
   checkEncoder<char>(members().encodeSpaced, scalar().encodeSpaced, "spaced");
   checkEncoder<Wide>(members().encodeSpacedWide, scalar().encodeSpacedWide, "spaced wide");
-}
-
-template <class Unit>
-std::vector<Unit> randomHexUnits(std::mt19937& rng, std::size_t length) {
-  static const char digits[] = "0123456789abcdefABCDEF";
-  std::vector<Unit> text(length + 1, 0);
-  for (std::size_t i = 0; i < length; ++i)
-    text[i] = static_cast<Unit>(digits[rng() % 22]);
-  return text;
 }
 
 // isHexStr, and toByteArray at capacities around the text's pairs, against the scalar scan and
