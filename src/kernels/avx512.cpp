@@ -103,6 +103,26 @@ struct Avx512 : Avx2 {
   }
 };
 
+// The white-space scan, 128 units a step while they are all digits or white space; from the
+// first step that holds another unit on, and for the last units, the shared loop takes over.
+template <class Unit>
+SpacedScan scanSpaced512(const Unit* text, std::size_t length) {
+  std::size_t at = 0, digits = 0;
+  for (; at + 128 <= length; at += 128) {
+    const __m512i first = Avx512::load64(text + at), second = Avx512::load64(text + at + 64);
+    const __m512i firstClasses = Avx512::classesOf(first);
+    const __m512i secondClasses = Avx512::classesOf(second);
+    const __mmask64 others = _mm512_testn_epi8_mask(firstClasses, firstClasses) |
+                             _mm512_testn_epi8_mask(secondClasses, secondClasses);
+    if (others != 0) break;
+    const __m512i bound = _mm512_set1_epi8('/');
+    digits += Avx512::bitsOf(_mm512_cmpgt_epi8_mask(first, bound)) +
+              Avx512::bitsOf(_mm512_cmpgt_epi8_mask(second, bound));
+  }
+  SpacedScan rest = scanSpacedBlocks<Avx512>(text + at, length - at);
+  return {at + rest.stop, digits + rest.digits};
+}
+
 constexpr TextKernels kAvx512Text = {
     Avx512::kName,
     encodeDigitBlocks<Avx512, char>,
@@ -111,8 +131,8 @@ constexpr TextKernels kAvx512Text = {
     encodeSpacedDigitBlocks<Avx512, Wide>,
     findNotDigitBlocks<Avx512, char>,
     findNotDigitBlocks<Avx512, Wide>,
-    scanSpacedBlocks<Avx512, char>,
-    scanSpacedBlocks<Avx512, Wide>,
+    scanSpaced512<char>,
+    scanSpaced512<Wide>,
     decodeSpacedChunks<Avx512, char>,
     decodeSpacedChunks<Avx512, Wide>,
 };
