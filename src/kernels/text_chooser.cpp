@@ -30,8 +30,11 @@ const TextKernels& scalarTextKernels() noexcept {
 
 #if defined(BYTECONV_X86_KERNELS)
 
-#if !defined(BYTECONV_AVX512_KERNELS)
+#if defined(BYTECONV_AVX512_KERNELS)
+constexpr bool kAvx512InBuild = true;
+#else
 // 32-bit builds have no AVX-512 table.
+constexpr bool kAvx512InBuild = false;
 const TextKernels* avx512TextKernels() noexcept {
   return nullptr;
 }
@@ -40,9 +43,9 @@ const TextKernels* avx512TextKernels() noexcept {
 TextKernelList supportedTextKernels() noexcept {
   TextKernelList list{{&kScalarText, nullptr, nullptr, nullptr}, 1};
   if (cpuHasSse41()) list.tables[list.count++] = sse41TextKernels();
-  if (cpuHasAvx2()) list.tables[list.count++] = avx2TextKernels();
-  if (avx512TextKernels() != nullptr && cpuHasAvx512Vbmi2())
-    list.tables[list.count++] = avx512TextKernels();
+  if (!cpuHasAvx2()) return list;
+  list.tables[list.count++] = avx2TextKernels();
+  if (kAvx512InBuild && cpuHasAvx512Vbmi2()) list.tables[list.count++] = avx512TextKernels();
   return list;
 }
 
@@ -50,8 +53,9 @@ const TextKernels& chosenTextKernels() noexcept {
 #if defined(BYTECONV_ONLY_SCALAR)
   return kScalarText;
 #else
-  if (avx512TextKernels() != nullptr && cpuHasAvx512Vbmi2()) return *avx512TextKernels();
-  if (cpuHasAvx2()) return *avx2TextKernels();
+  if (cpuHasAvx2()) {
+    return kAvx512InBuild && cpuHasAvx512Vbmi2() ? *avx512TextKernels() : *avx2TextKernels();
+  }
   if (cpuHasSse41()) return *sse41TextKernels();
   return kScalarText;
 #endif
