@@ -48,10 +48,19 @@ struct Avx512 : Avx2 {
   static std::size_t digitsIn(std::size_t digits) { return digits; }
   template <class Unit>
   static bool countDigits(const Unit* block, std::size_t& digits) {
-    const __m512i classes = classesOf(load64(block));
-    if (_mm512_testn_epi8_mask(classes, classes) != 0) return false;
-    digits += bitsOf(_mm512_test_epi8_mask(classes, _mm512_set1_epi8(3)));
+    const __m512i chars = load64(block);
+    if (othersIn(chars) != 0) return false;
+    digits += digitCount(chars);
     return true;
+  }
+  // The lanes of the characters that are neither digit nor white space.
+  static __mmask64 othersIn(__m512i chars) {
+    const __m512i classes = classesOf(chars);
+    return _mm512_testn_epi8_mask(classes, classes);
+  }
+  // The digits of characters that are all digits or white space: those above '/'.
+  static std::size_t digitCount(__m512i chars) {
+    return bitsOf(_mm512_cmpgt_epi8_mask(chars, _mm512_set1_epi8('/')));
   }
   // Each character's class by its two nibbles, as AVX2's classesOf() has it: 1 or 2 for a
   // digit, 4 or 8 for white space, 0 for every other character.
@@ -110,14 +119,8 @@ SpacedScan scanSpaced512(const Unit* text, std::size_t length) {
   std::size_t at = 0, digits = 0;
   for (; at + 128 <= length; at += 128) {
     const __m512i first = Avx512::load64(text + at), second = Avx512::load64(text + at + 64);
-    const __m512i firstClasses = Avx512::classesOf(first);
-    const __m512i secondClasses = Avx512::classesOf(second);
-    const __mmask64 others = _mm512_testn_epi8_mask(firstClasses, firstClasses) |
-                             _mm512_testn_epi8_mask(secondClasses, secondClasses);
-    if (others != 0) break;
-    const __m512i bound = _mm512_set1_epi8('/');
-    digits += Avx512::bitsOf(_mm512_cmpgt_epi8_mask(first, bound)) +
-              Avx512::bitsOf(_mm512_cmpgt_epi8_mask(second, bound));
+    if ((Avx512::othersIn(first) | Avx512::othersIn(second)) != 0) break;
+    digits += Avx512::digitCount(first) + Avx512::digitCount(second);
   }
   SpacedScan rest = scanSpacedBlocks<Avx512>(text + at, length - at);
   return {at + rest.stop, digits + rest.digits};
