@@ -19,7 +19,7 @@ struct Features {
   bool sse41 = false;
   bool ssse3 = false;
   bool avx2 = false;    // and the operating system saves the YMM registers
-  bool avx512 = false;  // BW and VBMI2, and the operating system saves the ZMM and mask registers
+  bool avx512 = false;  // BW, VBMI2, BMI2 and POPCNT; the operating system saves the ZMM state
 };
 
 #if defined(BYTECONV_TESTS_X86)
@@ -37,12 +37,16 @@ inline Features features() {
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return found;
   found.ssse3 = (ecx >> 9 & 1) != 0;
   found.sse41 = (ecx >> 19 & 1) != 0;
+  const bool popcnt = (ecx >> 23 & 1) != 0;
   const bool osSavesYmm =
       (ecx >> 27 & 1) != 0 && (ecx >> 28 & 1) != 0 && (extendedControlRegister0() & 6) == 6;
   if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return found;
   found.avx2 = osSavesYmm && (ebx >> 5 & 1) != 0;
   const bool osSavesZmm = osSavesYmm && (extendedControlRegister0() & 0xE6) == 0xE6;
-  found.avx512 = osSavesZmm && (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 6 & 1) != 0;
+  // The AVX-512 table is built for BMI2 and POPCNT too.
+  const bool bitTools = popcnt && (ebx >> 8 & 1) != 0;
+  found.avx512 =
+      osSavesZmm && bitTools && (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 6 & 1) != 0;
   return found;
 }
 

@@ -75,9 +75,10 @@ static inline bool cpuHasAvx2() noexcept {
   return __builtin_cpu_supports("avx2") && cpuHasSse41();
 }
 // The AVX-512 text table is the AVX2 one but for its white-space squeeze: asked only once
-// cpuHasAvx2() holds.
+// cpuHasAvx2() holds. It is built for BMI2 and POPCNT too, which a virtual CPU may hide.
 static inline bool cpuHasAvx512Vbmi2() noexcept {
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 
 // The AVX2 table's scan and decode, for a member that has found AVX2 with cpuHasAvx2() to call
