@@ -30,9 +30,11 @@ inline bool encodeArgumentsValid(const unsigned char* bytes, int count, const vo
   if (bytes == nullptr && count != 0) return false;
   return output != nullptr && count >= 0 && capacity >= 0;
 }
-// The bytes the encoders convert: count, cut to what `capacity` digits hold.
+// The bytes the encoders convert: count, cut to what `capacity` digits hold. Both are valid, so
+// not negative: as unsigned values they need no sign extension.
 inline std::size_t bytesToEncode(int count, int capacity) {
-  return static_cast<std::size_t>(count < capacity / 2 ? count : capacity / 2);
+  const unsigned whole = static_cast<unsigned>(count), held = static_cast<unsigned>(capacity) / 2;
+  return whole < held ? whole : held;
 }
 
 #if defined(__GNUC__)
@@ -93,21 +95,19 @@ bool isHexText(const Unit* text) {
   return isLongHexText<Kit>(text);
 }
 
-// Decodes the text of `length` units that has been found a hex string.
-template <class Kit, class Unit>
-int decodeChecked(const Unit* text, std::size_t length, unsigned char* bytes, int capacity) {
-  if (bytes == nullptr || capacity < 0) return kRefused;
-  const std::size_t whole = length / 2, limit = static_cast<std::size_t>(capacity);
-  const std::size_t pairs = whole < limit ? whole : limit;
-  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
-  short_texts::decode(text, pairs, bytes);
-  return static_cast<int>(pairs);
+// The pairs of a hex string of `length` units that fit `capacity` bytes.
+inline std::size_t pairsToDecode(std::size_t length, int capacity) {
+  const std::size_t whole = length / 2, limit = static_cast<unsigned>(capacity);
+  return whole < limit ? whole : limit;
 }
 template <class Kit, class Unit>
 BYTECONV_OUT_OF_LINE int longHexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
   std::size_t length = 0;
-  if (!Kit::scan(text, length)) return kRefused;
-  return decodeChecked<Kit>(text, length, bytes, capacity);
+  if (!Kit::scan(text, length) || bytes == nullptr || capacity < 0) return kRefused;
+  const std::size_t pairs = pairsToDecode(length, capacity);
+  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
+  short_texts::decode(text, pairs, bytes);
+  return static_cast<int>(pairs);
 }
 
 // The whole text is validated before the first byte is written, so a refused text leaves the
@@ -118,8 +118,10 @@ int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
   if constexpr (Kit::kShortTexts) {
     const std::size_t length = short_texts::hexLength(text);
     if (length <= short_texts::kTextUnits) {
-      if (length % 2 != 0) return kRefused;
-      return decodeChecked<Kit>(text, length, bytes, capacity);
+      if (length % 2 != 0 || bytes == nullptr || capacity < 0) return kRefused;
+      const std::size_t pairs = pairsToDecode(length, capacity);
+      short_texts::decode(text, pairs, bytes);
+      return static_cast<int>(pairs);
     }
     if (length == short_texts::kNotHexText) return kRefused;
   }
