@@ -390,20 +390,20 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   if (address % sizeof(Unit) != 0) return kLongText;
   const std::size_t skip = address % kBlockBytes / sizeof(Unit);
   const auto first = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
-  std::uint64_t stops = notDigitBits(first) >> skip;
-  std::size_t before = 0;  // units of the text in the blocks before the one of the stop
-  if (stops == 0) {
+  // The units of the first block before the text are masked out rather than shifted away, and
+  // the block is kept in a register through the search: every block's way out of it is then the
+  // same jump to the same count.
+  std::uint64_t stops = notDigitBits(first) & (~std::uint64_t{0} << skip);
+  const Unit* block = first;
 #pragma GCC unroll 8
-    for (std::size_t block = 1; block <= kLastBlock; ++block) {
-      stops = notDigitBits(first + block * kBlockUnits);
-      if (stops != 0) {
-        before = block * kBlockUnits - skip;
-        break;
-      }
-    }
-    if (stops == 0) return kLongText;
+  for (std::size_t seen = 1; stops == 0; ++seen) {
+    if (seen > kLastBlock) return kLongText;
+    block += kBlockUnits;
+    __asm__("" : "+r"(block));
+    stops = notDigitBits(block);
   }
-  const std::size_t at = before + static_cast<unsigned>(__builtin_ctzll(stops));
+  const std::size_t at =
+      static_cast<std::size_t>(block - text) + static_cast<unsigned>(__builtin_ctzll(stops));
   return text[at] == 0 ? at : kNotHexText;
 }
 
