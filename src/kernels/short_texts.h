@@ -61,8 +61,8 @@ struct alignas(32) Constants {
   // Two entries, one for a character's high and one for its low nibble, whose sum reaches 0x80
   // only for a character that is no hex digit. A high nibble of 3 ('0' to '9') adds 0x40, which
   // the low nibbles 10 to 15 bring to 0x80; one of 4 or 6 (letters) adds 0x41, which all but the
-  // low nibbles 1 to 6 bring to 0x80; any other adds 0x80. A character from 0x80 up indexes no
-  // entry of the low table, and its high entry is 0x80.
+  // low nibbles 1 to 6 bring to 0x80 or more; any other adds 0x80. A character from 0x80 up indexes
+  // no entry of the low table, and its high entry is 0x80.
   Bytes32 highSigns =
       inBothLanes("\x80\x80\x80\x40\x41\x80\x41\x80\x80\x80\x80\x80\x80\x80\x80\x80");
   Bytes32 lowSigns = inBothLanes("\x3F\0\0\0\0\0\0\x3F\x3F\x3F\x40\x40\x40\x40\x40\x40");

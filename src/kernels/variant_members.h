@@ -25,8 +25,8 @@ namespace members {
 
 constexpr int kRefused = -1;
 
-// Refusals and long inputs are laid out away from the short paths, which then run without a
-// taken branch: at these sizes a call's time follows its taken branches more than its
+// Refusals and long inputs are laid out away from the short paths, whose straight line then takes
+// no branch for them: at these sizes a call's time follows its taken branches more than its
 // instructions.
 #define BYTECONV_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
 
