@@ -49,6 +49,13 @@ struct Data {
       if (at != 0) lines.push_back('\n');
       lines.insert(lines.end(), text.begin() + at, text.begin() + std::min(at + 60, 2 * size));
     }
+    std::uniform_int_distribution<std::size_t> width(1, 200);
+    for (std::size_t at = 0; at < 2 * size;) {
+      const std::size_t end = std::min(at + width(rng), 2 * size);
+      ragged.insert(ragged.end(), text.begin() + at, text.begin() + end);
+      ragged.push_back('\n');
+      at = end;
+    }
   }
   int count() const { return static_cast<int>(bytes.size()); }
 
@@ -61,6 +68,7 @@ struct Data {
   std::vector<char> copyOut;
   std::vector<char> spaced;  // "AB CD ...", for the C interface's white-space skipping
   std::vector<char> lines;   // the digits in lines of 60
+  std::vector<char> ragged;  // the digits in lines of random width, 1 to 200, each with its '\n'
 };
 
 Data& dataFor(std::size_t size) {
@@ -143,6 +151,13 @@ void encodeC(benchmark::State& state) {
   run(state, [](Data& d) {
     benchmark::DoNotOptimize(byteconv_hex_encode(d.textOut.data(), d.textOut.size(), d.bytes.data(),
                                                  d.bytes.size(), kFlags));
+  });
+}
+// The white-space scan alone, which the decode of the same text runs first.
+void checkRaggedC(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(
+        byteconv_hex_check(d.ragged.data(), d.ragged.size(), BYTECONV_SKIP_SPACE, nullptr));
   });
 }
 template <unsigned kFlags, std::vector<char> Data::*kText>
@@ -249,6 +264,8 @@ HEX_BENCHMARK("decode/c", (decodeC<0, &Data::text>));
 HEX_BENCHMARK("decode/c-skip-space", (decodeC<BYTECONV_SKIP_SPACE, &Data::text>));
 HEX_BENCHMARK("decode/c-spaced-text", (decodeC<BYTECONV_SKIP_SPACE, &Data::spaced>));
 HEX_BENCHMARK("decode/c-60-digit-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::lines>));
+HEX_BENCHMARK("decode/c-random-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::ragged>));
+HEX_BENCHMARK("check/c-random-lines", checkRaggedC);
 HEX_BENCHMARK("validate/byteconv", validateNarrow);
 HEX_BENCHMARK("validate/byteconv-wide", validateWide);
 HEX_BENCHMARK("validate/strlen", strlenOfText);

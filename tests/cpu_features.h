@@ -18,7 +18,8 @@ namespace cpu {
 struct Features {
   bool sse41 = false;
   bool ssse3 = false;
-  bool avx2 = false;  // and the operating system saves the YMM registers
+  bool avx2 = false;    // and the operating system saves the YMM registers
+  bool avx512 = false;  // BW and VBMI2, and the operating system saves the ZMM and mask registers
 };
 
 #if defined(BYTECONV_TESTS_X86)
@@ -40,6 +41,8 @@ inline Features features() {
       (ecx >> 27 & 1) != 0 && (ecx >> 28 & 1) != 0 && (extendedControlRegister0() & 6) == 6;
   if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return found;
   found.avx2 = osSavesYmm && (ebx >> 5 & 1) != 0;
+  const bool osSavesZmm = osSavesYmm && (extendedControlRegister0() & 0xE6) == 0xE6;
+  found.avx512 = osSavesZmm && (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 6 & 1) != 0;
   return found;
 }
 
@@ -84,6 +87,16 @@ inline std::string bestKernel(bool baselineInBuild) {
 #else
   return baselineInBuild ? expectedKernels(true).back() : "scalar";
 #endif
+}
+
+// The table the C interface takes on this CPU: the members' best, or on 64-bit x86 the AVX-512
+// one where the CPU has AVX2 too (which a virtual CPU may hide).
+inline std::string bestTextKernel() {
+#if defined(__x86_64__)
+  const Features cpu = features();
+  if (cpu.avx512 && bestKernel(true) == "avx2") return "avx512";
+#endif
+  return bestKernel(true);
 }
 
 }  // namespace cpu

@@ -38,7 +38,7 @@ TEST(TextChoiceTest, TheInterfaceUsesTheFastestTable) {
 #if defined(BYTECONV_ONLY_SCALAR)
   const std::string expected = "scalar";
 #else
-  const std::string expected = cpu::bestKernel(true);
+  const std::string expected = cpu::bestTextKernel();
 #endif
   EXPECT_EQ(byteconv::kernels::chosenTextKernels().name, expected);
 }
@@ -56,7 +56,8 @@ class TextKernelTest : public ::testing::TestWithParam<std::string> {
 };
 
 INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest,
-                         ::testing::Values("scalar", "sse4.1", "avx2", "neon"), TableTestName());
+                         ::testing::Values("scalar", "sse4.1", "avx2", "avx512", "neon"),
+                         TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;

@@ -74,6 +74,11 @@ static inline bool cpuHasSse41() noexcept {
 static inline bool cpuHasAvx2() noexcept {
   return __builtin_cpu_supports("avx2") && cpuHasSse41();
 }
+// The AVX-512 text table is the AVX2 one but for its white-space squeeze: asked only once
+// cpuHasAvx2() holds.
+static inline bool cpuHasAvx512Vbmi2() noexcept {
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+}
 
 // The AVX2 table's scan and decode, for a member that has found AVX2 with cpuHasAvx2() to call
 // directly: short texts, the common case, then pay no second query and no call through a table.

@@ -186,6 +186,13 @@ struct Sse41 : Vector128 {
   static void decodeRun(const Unit* text, std::size_t bytes, unsigned char* out) {
     decodeRun128(text, bytes, out);
   }
+  // The white-space squeeze of text_loops.h, 16 units a step.
+  static constexpr std::size_t kSqueezeSlack = kSqueezeSlack128;
+  template <class Unit>
+  [[gnu::always_inline]] static std::size_t squeezeDigits(const Unit* text, std::size_t units,
+                                                          char* digits, std::size_t end) {
+    return squeezeDigits128(text, units, digits, end);
+  }
   static std::size_t digitsIn(__m128i counts) {
     const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
     // Each 64-bit sum is below 2^16: its low 32 bits, which 32-bit targets extract too.

@@ -30,10 +30,22 @@ const TextKernels& scalarTextKernels() noexcept {
 
 #if defined(BYTECONV_X86_KERNELS)
 
+#if defined(BYTECONV_AVX512_KERNELS)
+constexpr bool kAvx512InBuild = true;
+#else
+// 32-bit builds have no AVX-512 table.
+constexpr bool kAvx512InBuild = false;
+const TextKernels* avx512TextKernels() noexcept {
+  return nullptr;
+}
+#endif
+
 TextKernelList supportedTextKernels() noexcept {
-  TextKernelList list{{&kScalarText, nullptr, nullptr}, 1};
+  TextKernelList list{{&kScalarText, nullptr, nullptr, nullptr}, 1};
   if (cpuHasSse41()) list.tables[list.count++] = sse41TextKernels();
-  if (cpuHasAvx2()) list.tables[list.count++] = avx2TextKernels();
+  if (!cpuHasAvx2()) return list;
+  list.tables[list.count++] = avx2TextKernels();
+  if (kAvx512InBuild && cpuHasAvx512Vbmi2()) list.tables[list.count++] = avx512TextKernels();
   return list;
 }
 
@@ -41,7 +53,9 @@ const TextKernels& chosenTextKernels() noexcept {
 #if defined(BYTECONV_ONLY_SCALAR)
   return kScalarText;
 #else
-  if (cpuHasAvx2()) return *avx2TextKernels();
+  if (cpuHasAvx2()) {
+    return kAvx512InBuild && cpuHasAvx512Vbmi2() ? *avx512TextKernels() : *avx2TextKernels();
+  }
   if (cpuHasSse41()) return *sse41TextKernels();
   return kScalarText;
 #endif
@@ -55,9 +69,12 @@ const TextKernels* sse41TextKernels() noexcept {
 const TextKernels* avx2TextKernels() noexcept {
   return nullptr;
 }
+const TextKernels* avx512TextKernels() noexcept {
+  return nullptr;
+}
 
 TextKernelList supportedTextKernels() noexcept {
-  TextKernelList list{{&kScalarText, nullptr, nullptr}, 1};
+  TextKernelList list{{&kScalarText, nullptr, nullptr, nullptr}, 1};
   if (neonTextKernels() != nullptr) list.tables[list.count++] = neonTextKernels();
   return list;
 }

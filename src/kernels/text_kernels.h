@@ -37,12 +37,13 @@ const TextKernels& scalarTextKernels() noexcept;
 // Null where the build target has none; callers check the CPU first.
 const TextKernels* sse41TextKernels() noexcept;
 const TextKernels* avx2TextKernels() noexcept;
+const TextKernels* avx512TextKernels() noexcept;
 // Null where the target has no NEON baseline; otherwise every CPU runs it.
 const TextKernels* neonTextKernels() noexcept;
 
 // Every table the running CPU can execute, fastest last, and the one the C interface uses.
 struct TextKernelList {
-  const TextKernels* tables[3];
+  const TextKernels* tables[4];
   std::size_t count;
 };
 TextKernelList supportedTextKernels() noexcept;

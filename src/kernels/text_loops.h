@@ -238,7 +238,37 @@ std::size_t spacedGroups128(const Unit* text, std::size_t length, unsigned char*
 }
 
 // At most this many units are squeezed at a time, into the buffer of SpacedDecoder::squeeze().
-constexpr std::size_t kSqueezeUnits = 1024;
+constexpr std::size_t kSqueezeUnits = 4096;
+// Units squeezed after runs of digits stopped paying before they are tried again.
+constexpr std::size_t kRunsRetry = 4 * kSqueezeUnits;
+
+// The shuffle that squeezes the digits of the 8 low lanes, by their digit mask `low`, into the
+// low half, and those of the 8 upper lanes, by `high`, into the upper half.
+inline __m128i squeezeOf(unsigned low, unsigned high) {
+  const __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[low]));
+  const auto* upper = reinterpret_cast<const double*>(kSqueeze.upper[high]);
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lower), upper));
+}
+
+// The 128-bit squeeze of the digits of `units` scanned units, a multiple of 16, into `digits`
+// from `end` on; returns where they end. The digits of each 8 units are picked by a shuffle
+// looked up by their digit mask and stored where the last ones end, so no step waits on another
+// but for that end, an addition. The last store may write 7 bytes past the digits.
+constexpr std::size_t kSqueezeSlack128 = 8;
+template <class Unit>
+[[gnu::always_inline]] inline std::size_t squeezeDigits128(const Unit* text, std::size_t units,
+                                                           char* digits, std::size_t end) {
+  for (std::size_t at = 0; at < units; at += 16) {
+    const __m128i chars = load16(text + at);
+    const unsigned lanes = digitLanes(chars), low = lanes & 0xFF, high = lanes >> 8;
+    const __m128i squeezed = _mm_shuffle_epi8(chars, squeezeOf(low, high));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(digits + end), squeezed);
+    end += kSqueeze.count[low];
+    _mm_storeh_pd(reinterpret_cast<double*>(digits + end), _mm_castsi128_pd(squeezed));
+    end += kSqueeze.count[high];
+  }
+  return end;
+}
 
 class SpacedDecoder {
  public:
@@ -251,24 +281,14 @@ class SpacedDecoder {
   unsigned char* output() const { return out_; }
 
   // Squeezes the digits of `units` units, a multiple of 16 and at most kSqueezeUnits, behind
-  // those staged, then writes the bytes of all whole pairs; an odd digit stays staged. The
-  // digits of each 8 units are picked by a shuffle looked up by their digit mask and stored
-  // where the last ones end, so no step waits on another but for that end, an addition.
-  // Inlined, so that the decoder stays in registers, never in memory a call could write.
+  // those staged (the instruction set's squeezeDigits()), then writes the bytes of all whole
+  // pairs; an odd digit stays staged. Inlined, so that the decoder stays in registers, never in
+  // memory a call could write.
   template <class Isa, class Unit>
   [[gnu::always_inline]] inline void squeeze(const Unit* text, std::size_t units) {
-    char digits[1 + kSqueezeUnits + 8];  // the last store of 8 lanes may write 7 past the digits
+    char digits[1 + kSqueezeUnits + Isa::kSqueezeSlack];
     digits[0] = staged_digit_;
-    std::size_t end = staged_;
-    for (std::size_t at = 0; at < units; at += 16) {
-      const __m128i chars = load16(text + at);
-      const unsigned lanes = digitLanes(chars), low = lanes & 0xFF, high = lanes >> 8;
-      const __m128i squeezed = _mm_shuffle_epi8(chars, squeezeOf(low, high));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(digits + end), squeezed);
-      end += kSqueeze.count[low];
-      _mm_storeh_pd(reinterpret_cast<double*>(digits + end), _mm_castsi128_pd(squeezed));
-      end += kSqueeze.count[high];
-    }
+    const std::size_t end = Isa::squeezeDigits(text, units, digits, staged_);
     decodeBlocks<Isa>(digits, end / 2, out_);
     out_ += end / 2;
     staged_ = end % 2;
@@ -310,13 +330,6 @@ class SpacedDecoder {
   }
 
  private:
-  // The shuffle that squeezes the digits of the 8 low lanes, by their digit mask `low`, into the
-  // low half, and those of the 8 upper lanes, by `high`, into the upper half.
-  static __m128i squeezeOf(unsigned low, unsigned high) {
-    const __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSqueeze.lanes[low]));
-    const auto* upper = reinterpret_cast<const double*>(kSqueeze.upper[high]);
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lower), upper));
-  }
   // One run (or white space) of addRuns(), `digits` the digit lanes of its 64 units; 0 where
   // the run is shorter than 16.
   template <class Isa, class Unit>
@@ -361,7 +374,7 @@ class SpacedDecoder {
 template <class Isa, class Unit>
 void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out) {
   SpacedDecoder decoder(out);
-  std::size_t at = 0;
+  std::size_t at = 0, runsFrom = 0;
   while (at + 16 <= length) {
     const __m128i chars = load16(text + at);
     if (decoder.empty() && at + 48 <= length && digitLanes(chars) == kSpacedPairs[0]) {
@@ -370,8 +383,11 @@ void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out
       at += taken;
       if (taken != 0) continue;
     }
-    if (decoder.empty() && at + 64 <= length) {
+    if (decoder.empty() && at + 64 <= length && at >= runsFrom) {
       const std::size_t taken = decoder.addRuns<Isa>(text + at, length - at);
+      // Runs that end soon are lines of changing widths: squeezed whole, they cost less than
+      // the branches that take them one by one, until the text may have changed its layout.
+      if (taken < kSqueezeUnits) runsFrom = at + kRunsRetry;
       if (taken != 0) {
         at += taken;
         continue;

@@ -88,9 +88,17 @@ void endOnClosedPipe() {
   std::_Exit(kFailure);
 }
 
-Buffer::Buffer(std::size_t size) : storage_(size + kPage) {
-  const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
-  data_ = storage_.data() + (kPage - address % kPage) % kPage;
+Buffer::Buffer(std::size_t size) : storage_(std::malloc(size + kPage)) {
+  if (storage_ == nullptr) {
+    complain("memory exhausted");
+    std::exit(kFailure);
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(storage_);
+  data_ = static_cast<char*>(storage_) + (kPage - address % kPage) % kPage;
+}
+
+Buffer::~Buffer() {
+  std::free(storage_);
 }
 
 bool Input::open(const char* path) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace hexconv {
 
@@ -23,15 +22,20 @@ void prepareStandardStreams();
 bool writeFailedOnClosedPipe();
 
 // A block of memory whose start is aligned to a page, where the system's copies into and out
-// of the process run fastest.
+// of the process run fastest. Taken from malloc, so the tool needs no C++ runtime library;
+// where there is none to take, the tool ends with "memory exhausted", status 1.
 class Buffer {
  public:
   explicit Buffer(std::size_t size);
+  ~Buffer();
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
   char* data() { return data_; }
   unsigned char* bytes() { return reinterpret_cast<unsigned char*>(data_); }
 
  private:
-  std::vector<char> storage_;
+  void* storage_;
   char* data_;
 };
 
