@@ -265,7 +265,7 @@ HEX_BENCHMARK("decode/c-skip-space", (decodeC<BYTECONV_SKIP_SPACE, &Data::text>)
 HEX_BENCHMARK("decode/c-spaced-text", (decodeC<BYTECONV_SKIP_SPACE, &Data::spaced>));
 HEX_BENCHMARK("decode/c-60-digit-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::lines>));
 HEX_BENCHMARK("decode/c-random-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::ragged>));
-HEX_BENCHMARK("check/c-random-lines", checkRaggedC);
+HEX_BENCHMARK("validate/c-random-lines", checkRaggedC);
 HEX_BENCHMARK("validate/byteconv", validateNarrow);
 HEX_BENCHMARK("validate/byteconv-wide", validateWide);
 HEX_BENCHMARK("validate/strlen", strlenOfText);

@@ -215,6 +215,28 @@ void checkBadUnitAnywhere(const Members& members) {
   }
 }
 
+// Every unit value below 0x200 (every value of a narrow unit), and the wide ones whose pack
+// saturates, in place of one digit of a text of each length the short paths split differently:
+// the digit tables must tell each one apart.
+template <class Unit>
+void checkEveryUnitValue(const Members& members) {
+  std::vector<unsigned> values;
+  const unsigned end = sizeof(Unit) > 1 ? 0x200 : 0x100;
+  for (unsigned value = 1; value < end; ++value)
+    values.push_back(value);
+  if (sizeof(Unit) > 1) values.insert(values.end(), {0x7F30, 0x8030, 0x8041, 0xFF61, 0xFFFF});
+  std::mt19937 rng(43);
+  for (std::size_t length : {2, 32, 64, 128}) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    const std::size_t at = rng() % length;
+    for (unsigned value : values) {
+      text[at] = static_cast<Unit>(value);
+      expectMatchesScalar(members, text.data(),
+                          std::to_string(length) + ", unit " + std::to_string(value));
+    }
+  }
+}
+
 template <class Unit>
 void checkPageEnd(const Members& members) {
   GuardedPage page;
@@ -241,6 +263,12 @@ TEST_P(VariantTest, TextsMatchScalarWithABadUnitAnywhere) {
   BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
   checkBadUnitAnywhere<char>(members());
   checkBadUnitAnywhere<Wide>(members());
+}
+
+TEST_P(VariantTest, TextsMatchScalarWithEveryUnitValue) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
+  checkEveryUnitValue<char>(members());
+  checkEveryUnitValue<Wide>(members());
 }
 
 TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {

@@ -25,14 +25,21 @@ namespace members {
 
 constexpr int kRefused = -1;
 
-inline bool encodeArgumentsValid(const unsigned char* bytes, int count, const void* output,
-                                 int capacity) {
-  if (bytes == nullptr && count != 0) return false;
-  return output != nullptr && count >= 0 && capacity >= 0;
+// Refusals and long inputs are laid out away from the short paths, whose straight line then takes
+// no branch for them: at these sizes a call's time follows its taken branches more than its
+// instructions.
+#define BYTECONV_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
+
+inline bool encodeArgumentsRefused(const unsigned char* bytes, int count, const void* output,
+                                   int capacity) {
+  if (BYTECONV_RARELY(bytes == nullptr) && count != 0) return true;
+  return BYTECONV_RARELY(output == nullptr || count < 0 || capacity < 0);
 }
-// The bytes the encoders convert: count, cut to what `capacity` digits hold.
+// The bytes the encoders convert: count, cut to what `capacity` digits hold. Both are valid, so
+// not negative: as unsigned values they need no sign extension.
 inline std::size_t bytesToEncode(int count, int capacity) {
-  return static_cast<std::size_t>(count < capacity / 2 ? count : capacity / 2);
+  const unsigned whole = static_cast<unsigned>(count), held = static_cast<unsigned>(capacity) / 2;
+  return whole < held ? whole : held;
 }
 
 #if defined(__GNUC__)
@@ -66,16 +73,16 @@ BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
 
 template <class Kit, class Unit>
 int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
-  if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
+  if (encodeArgumentsRefused(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  if (n > short_texts::kEncodeBytes) return encodeLong<Kit>(bytes, n, output);
+  if (BYTECONV_RARELY(n > short_texts::kEncodeBytes)) return encodeLong<Kit>(bytes, n, output);
   short_texts::encode(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
 template <class Kit, class Unit>
 int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
-  if (!encodeArgumentsValid(bytes, count, output, capacity)) return kRefused;
+  if (encodeArgumentsRefused(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
   if (n > Kit::kSpacedBytes) return encodeSpacedLong<Kit>(bytes, n, output);
   Kit::spacedShort(bytes, n, output);
@@ -84,7 +91,7 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, in
 
 template <class Kit, class Unit>
 bool isHexText(const Unit* text) {
-  if (text == nullptr) return false;
+  if (BYTECONV_RARELY(text == nullptr)) return false;
   if constexpr (Kit::kShortTexts) {
     const std::size_t length = short_texts::hexLength(text);
     if (length <= short_texts::kTextUnits) return length % 2 == 0;
@@ -93,33 +100,33 @@ bool isHexText(const Unit* text) {
   return isLongHexText<Kit>(text);
 }
 
-// Decodes the text of `length` units that has been found a hex string.
-template <class Kit, class Unit>
-int decodeChecked(const Unit* text, std::size_t length, unsigned char* bytes, int capacity) {
-  if (bytes == nullptr || capacity < 0) return kRefused;
-  const std::size_t whole = length / 2, limit = static_cast<std::size_t>(capacity);
-  const std::size_t pairs = whole < limit ? whole : limit;
-  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
-  short_texts::decode(text, pairs, bytes);
-  return static_cast<int>(pairs);
+// The pairs of a hex string of `length` units that fit `capacity` bytes.
+inline std::size_t pairsToDecode(std::size_t length, int capacity) {
+  const std::size_t whole = length / 2, limit = static_cast<unsigned>(capacity);
+  return whole < limit ? whole : limit;
 }
 template <class Kit, class Unit>
 BYTECONV_OUT_OF_LINE int longHexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
   std::size_t length = 0;
-  if (!Kit::scan(text, length)) return kRefused;
-  return decodeChecked<Kit>(text, length, bytes, capacity);
+  if (!Kit::scan(text, length) || bytes == nullptr || capacity < 0) return kRefused;
+  const std::size_t pairs = pairsToDecode(length, capacity);
+  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
+  short_texts::decode(text, pairs, bytes);
+  return static_cast<int>(pairs);
 }
 
 // The whole text is validated before the first byte is written, so a refused text leaves the
 // array untouched.
 template <class Kit, class Unit>
 int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
-  if (text == nullptr) return kRefused;
+  if (BYTECONV_RARELY(text == nullptr)) return kRefused;
   if constexpr (Kit::kShortTexts) {
     const std::size_t length = short_texts::hexLength(text);
     if (length <= short_texts::kTextUnits) {
-      if (length % 2 != 0) return kRefused;
-      return decodeChecked<Kit>(text, length, bytes, capacity);
+      if (BYTECONV_RARELY(length % 2 != 0 || bytes == nullptr || capacity < 0)) return kRefused;
+      const std::size_t pairs = pairsToDecode(length, capacity);
+      short_texts::decode(text, pairs, bytes);
+      return static_cast<int>(pairs);
     }
     if (length == short_texts::kNotHexText) return kRefused;
   }
