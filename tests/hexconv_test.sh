@@ -26,7 +26,8 @@ check() {  # check NAME EXPECTED ACTUAL
   [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
 }
 same_file() {  # same_file NAME EXPECTED ACTUAL
-  cmp -s "$2" "$3" || fail "$1: $3 differs from $2"
+  cmp -s "$2" "$3" ||
+    fail "$1: $3 differs from $2 ($(cmp "$2" "$3" 2>&1 | head -n 1); sizes $(wc -c <"$2") and $(wc -c <"$3"))"
 }
 # run ARGS...: runs hexconv, stdout to $scratch/out, stderr (without CRs) in $err, status in $status.
 run() {
@@ -77,13 +78,15 @@ check "whole lines, one newline each" "76 60" "$("${hexconv[@]}" encode --lower 
 head -c 1001 /dev/urandom >"$scratch/small"
 for wrap in $(seq 1 80); do
   basenc --base16 -w "$wrap" "$scratch/small" >"$scratch/basenc"
-  "${hexconv[@]}" encode -w "$wrap" "$scratch/small" >"$scratch/ours"
-  same_file "-w $wrap as basenc -w $wrap" "$scratch/basenc" "$scratch/ours"
+  run encode -w "$wrap" "$scratch/small"
+  check "-w $wrap status [$err]" 0 "$status"
+  same_file "-w $wrap as basenc -w $wrap" "$scratch/basenc" "$scratch/out"
 done
 for columns in $(seq 1 64); do
   xxd -p -c "$columns" "$scratch/small" >"$scratch/xxd"
-  "${hexconv[@]}" encode -lw$((2 * columns)) "$scratch/small" >"$scratch/ours"
-  same_file "-lw$((2 * columns)) as xxd -p -c $columns" "$scratch/xxd" "$scratch/ours"
+  run encode -lw$((2 * columns)) "$scratch/small"
+  check "-lw$((2 * columns)) status [$err]" 0 "$status"
+  same_file "-lw$((2 * columns)) as xxd -p -c $columns" "$scratch/xxd" "$scratch/out"
 done
 
 # --- the single line against an independent model, and spaced lines of several widths
