@@ -438,7 +438,7 @@ BYTECONV_LOAD_HELPER void decodeLongPieces(const Unit* digits, std::size_t pairs
                                            unsigned char* out) {
 #if defined(__AVX2__)
   // Every window is read before anything is stored: the first 64 and the last 64 digits, or the
-  // first 32 and the last 32.
+  // first 32 and the last 32. More than 32 pairs come only here: kTextUnits is 128 with AVX2.
   if (pairs > 32) {
     const __m256i head = bytesOf(pairsOf(window32(digits)), pairsOf(window32(digits + 32)));
     const __m256i last = bytesOf(pairsOf(window32(digits + 2 * pairs - 64)),

@@ -139,6 +139,8 @@ int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
 
 }  // namespace byteconv::kernels
 
+#undef BYTECONV_RARELY
+
 // Defines, in namespace byteconv::kernels::variants::NAME, the members that the kit KIT serves:
 // the plain encoders, the test and the decoder, or the spaced encoders.
 #define BYTECONV_DEFINE_PLAIN_MEMBERS(NAME, KIT)                                               \
