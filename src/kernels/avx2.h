@@ -182,14 +182,12 @@ struct Avx2 {
     return zeroLaneBits(notSpaceLanes(load(block)), notSpaceLanes(load(block + 32)));
   }
 
-  // Each character's class, looked up by its two nibbles: 1 or 2 for a digit, 4 or 8 for white
-  // space, 0 for every other character (0xFF, the wide units above 0xFF, among them).
+  // Each character's class (text_loops.h); 0xFF, which wide units above 0xFF become, is none.
   static __m256i classesOf(__m256i chars) {
-    const __m256i low = lanes(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
-    const __m256i high = lanes(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i low = _mm256_broadcastsi128_si256(classTable(kClassOfLowNibble));
+    const __m256i high = _mm256_broadcastsi128_si256(classTable(kClassOfHighNibble));
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
-    // A character from 0x80 on looks up 0 by its low nibble as the shuffle zeroes such lanes.
     return _mm256_and_si256(_mm256_shuffle_epi8(low, chars),
                             _mm256_shuffle_epi8(high, highNibbles));
   }

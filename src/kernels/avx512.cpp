@@ -62,19 +62,14 @@ struct Avx512 : Avx2 {
   static std::size_t digitCount(__m512i chars) {
     return bitsOf(_mm512_cmpgt_epi8_mask(chars, _mm512_set1_epi8('/')));
   }
-  // Each character's class by its two nibbles, as AVX2's classesOf() has it: 1 or 2 for a
-  // digit, 4 or 8 for white space, 0 for every other character.
+  // Each character's class (text_loops.h); 0xFF, which wide units above 0xFF become, is none.
   static __m512i classesOf(__m512i chars) {
-    const __m512i low = lanes(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
-    const __m512i high = lanes(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512i low = _mm512_broadcast_i32x4(classTable(kClassOfLowNibble));
+    const __m512i high = _mm512_broadcast_i32x4(classTable(kClassOfHighNibble));
     const __m512i highNibbles =
         _mm512_and_si512(_mm512_srli_epi16(chars, 4), _mm512_set1_epi8(0x0F));
     return _mm512_and_si512(_mm512_shuffle_epi8(low, chars),
                             _mm512_shuffle_epi8(high, highNibbles));
-  }
-  template <class... Values>
-  static __m512i lanes(Values... values) {
-    return _mm512_broadcast_i32x4(_mm_setr_epi8(static_cast<char>(values)...));
   }
   static std::size_t bitsOf(__mmask64 mask) {
     return static_cast<std::size_t>(_mm_popcnt_u64(_cvtmask64_u64(mask)));

@@ -149,13 +149,10 @@ struct Sse41 : Vector128 {
     return zeroLaneBits(notSpaceLanes(load(block)), notSpaceLanes(load(block + 16)));
   }
 
-  // Each character's class, looked up by its two nibbles: 1 or 2 for a digit, 4 or 8 for white
-  // space, 0 for every other character (0xFF, the wide units above 0xFF, among them).
+  // Each character's class (text_loops.h); 0xFF, which wide units above 0xFF become, is none.
   static __m128i classesOf(__m128i chars) {
-    const __m128i low = _mm_setr_epi8(5, 3, 3, 3, 3, 3, 3, 1, 1, 9, 8, 8, 8, 8, 0, 0);
-    const __m128i high = _mm_setr_epi8(8, 0, 4, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i low = classTable(kClassOfLowNibble), high = classTable(kClassOfHighNibble);
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    // A character from 0x80 on looks up 0 by its low nibble as the shuffle zeroes such lanes.
     return _mm_and_si128(_mm_shuffle_epi8(low, chars),
                          _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(chars, 4), nibble)));
   }

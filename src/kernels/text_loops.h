@@ -54,6 +54,17 @@ void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit
                                                   lower);
 }
 
+// The white-space scan's classes of a character, looked up by each of its nibbles and the two
+// results ANDed: 1 or 2 for a digit, 4 or 8 for white space, 0 for every other character. A
+// character from 0x80 on looks up 0 by its low nibble, as a byte shuffle zeroes such lanes.
+alignas(16) constexpr std::uint8_t kClassOfLowNibble[16] = {5, 3, 3, 3, 3, 3, 3, 1,
+                                                            1, 9, 8, 8, 8, 8, 0, 0};
+alignas(16) constexpr std::uint8_t kClassOfHighNibble[16] = {8, 0, 4, 1, 2, 0, 2, 0,
+                                                             0, 0, 0, 0, 0, 0, 0, 0};
+inline __m128i classTable(const std::uint8_t (&table)[16]) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
+}
+
 inline unsigned lowestBit(std::uint64_t mask) {
   return static_cast<unsigned>(__builtin_ctzll(mask));
 }
