@@ -381,6 +381,39 @@ BYTECONV_READS_WHOLE_BLOCKS std::uint64_t notDigitBits(const Unit* block) {
 // kTextUnits: never a block that the text does not reach, so never a page it does not touch. Such
 // reads fall outside the text's object; the variant chosen under valgrind's access-checking tools
 // never calls this.
+#if defined(__AVX2__)
+// Bit i set when unit i of the 64 from `text` is not a digit, from two unaligned windows.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_LOAD_HELPER std::uint64_t notDigitBits64(const Unit* text) {
+  return notDigitBits(text) | notDigitBits(text + 32) << 32;
+}
+// hexLength() of an aligned text whose first kTextUnits units lie in its first page, which
+// reads them as windows from the text itself: texts of 64 and of 128 digits, the sizes of
+// digests and keys, end with the terminator right after their windows, so one unit tells it.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLengthInPage(const Unit* text) {
+  static_assert(kTextUnits == 128, "two pairs of windows");
+  std::size_t at;
+  const std::uint64_t head = notDigitBits64(text);
+  if (head != 0) {
+    at = static_cast<unsigned>(__builtin_ctzll(head));
+  } else if (text[64] == 0) {
+    return 64;
+  } else {
+    const std::uint64_t tail = notDigitBits64(text + 64);
+    if (tail == 0) return text[128] == 0 ? 128 : kLongText;
+    at = 64 + static_cast<unsigned>(__builtin_ctzll(tail));
+  }
+  return text[at] == 0 ? at : kNotHexText;
+}
+// Whether the text's first kTextUnits units lie in its first page (of 4 KiB at least).
+template <class Unit>
+bool windowsInPage(const Unit* text) {
+  constexpr std::uintptr_t kPage = 4096;
+  return reinterpret_cast<std::uintptr_t>(text) % kPage <= kPage - kTextUnits * sizeof(Unit);
+}
+#endif
+
 template <class Unit>
 BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text) {
   constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(Unit);
@@ -388,6 +421,9 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   constexpr std::size_t kLastBlock = kTextUnits / kBlockUnits;
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   if (address % sizeof(Unit) != 0) return kLongText;
+#if defined(__AVX2__)
+  if (__builtin_expect(windowsInPage(text), true)) return hexLengthInPage(text);
+#endif
   const std::size_t skip = address % kBlockBytes / sizeof(Unit);
   const auto first = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
   // The units of the first block before the text are masked out rather than shifted away, and
