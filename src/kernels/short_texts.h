@@ -373,57 +373,15 @@ BYTECONV_READS_WHOLE_BLOCKS std::uint64_t notDigitBits(const Unit* block) {
 #define BYTECONV_SCAN_INLINE BYTECONV_LOAD_HELPER
 #endif
 
-// The length of `text` when all its units before the terminator are digits and the terminator
-// lies within its first kTextUnits + 1 units; kNotHexText when a unit before the terminator is no
-// digit; else kLongText (also for a wide text that is not aligned to its units). One pass: the
-// first unit that is not a digit is the terminator or the proof that the text is no hex string.
-// Reads aligned blocks up to the one that holds that unit, or the unit after the first
-// kTextUnits: never a block that the text does not reach, so never a page it does not touch. Such
-// reads fall outside the text's object; the variant chosen under valgrind's access-checking tools
-// never calls this.
-#if defined(__AVX2__)
-// Bit i set when unit i of the 64 from `text` is not a digit, from two unaligned windows.
+// hexLength() of a text aligned to its units, by a search of aligned blocks up to the one that
+// holds its first unit that is not a digit, or unit kTextUnits: never a block that the text does
+// not reach, so never a page it does not touch.
 template <class Unit>
-BYTECONV_READS_WHOLE_BLOCKS BYTECONV_LOAD_HELPER std::uint64_t notDigitBits64(const Unit* text) {
-  return notDigitBits(text) | notDigitBits(text + 32) << 32;
-}
-// hexLength() of an aligned text whose first kTextUnits units lie in its first page, which
-// reads them as windows from the text itself: texts of 64 and of 128 digits, the sizes of
-// digests and keys, end with the terminator right after their windows, so one unit tells it.
-template <class Unit>
-BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLengthInPage(const Unit* text) {
-  static_assert(kTextUnits == 128, "two pairs of windows");
-  std::size_t at;
-  const std::uint64_t head = notDigitBits64(text);
-  if (head != 0) {
-    at = static_cast<unsigned>(__builtin_ctzll(head));
-  } else if (text[64] == 0) {
-    return 64;
-  } else {
-    const std::uint64_t tail = notDigitBits64(text + 64);
-    if (tail == 0) return text[128] == 0 ? 128 : kLongText;
-    at = 64 + static_cast<unsigned>(__builtin_ctzll(tail));
-  }
-  return text[at] == 0 ? at : kNotHexText;
-}
-// Whether the text's first kTextUnits units lie in its first page (of 4 KiB at least).
-template <class Unit>
-bool windowsInPage(const Unit* text) {
-  constexpr std::uintptr_t kPage = 4096;
-  return reinterpret_cast<std::uintptr_t>(text) % kPage <= kPage - kTextUnits * sizeof(Unit);
-}
-#endif
-
-template <class Unit>
-BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text) {
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLengthByBlocks(const Unit* text) {
   constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(Unit);
   // The block that holds unit kTextUnits, wherever the text starts in its first block.
   constexpr std::size_t kLastBlock = kTextUnits / kBlockUnits;
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0) return kLongText;
-#if defined(__AVX2__)
-  if (__builtin_expect(windowsInPage(text), true)) return hexLengthInPage(text);
-#endif
   const std::size_t skip = address % kBlockBytes / sizeof(Unit);
   const auto first = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
   // The units of the first block before the text are masked out rather than shifted away, and
@@ -441,6 +399,60 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   const std::size_t at =
       static_cast<std::size_t>(block - text) + static_cast<unsigned>(__builtin_ctzll(stops));
   return text[at] == 0 ? at : kNotHexText;
+}
+
+#if defined(__AVX2__)
+// Bit i set when unit i of the 64 from `text` is not a digit, from two unaligned windows.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_LOAD_HELPER std::uint64_t notDigitBits64(const Unit* text) {
+  return notDigitBits(text) | notDigitBits(text + 32) << 32;
+}
+// Whether the 64 units from `text` lie in its page (of 4 KiB at least).
+template <class Unit>
+bool windowsInPage(const Unit* text) {
+  constexpr std::uintptr_t kPage = 4096;
+  return reinterpret_cast<std::uintptr_t>(text) % kPage <= kPage - 64 * sizeof(Unit);
+}
+// What hexLengthByWindows() returns when the text's last windows would leave its page.
+constexpr std::size_t kWindowsLeavePage = kLongText - 2;
+// hexLength() of an aligned text whose first 64 units lie in its page, from windows read from
+// the text itself, the last 64 of kTextUnits only when the first 64 are digits. Texts of 64 and
+// of 128 digits, the sizes of digests and keys, end right after their windows: one unit tells it.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLengthByWindows(const Unit* text) {
+  static_assert(kTextUnits == 128, "two pairs of windows");
+  std::size_t at;
+  const std::uint64_t head = notDigitBits64(text);
+  if (head != 0) {
+    at = static_cast<unsigned>(__builtin_ctzll(head));
+  } else if (text[64] == 0) {
+    return 64;
+  } else {
+    if (!windowsInPage(text + 64)) return kWindowsLeavePage;
+    const std::uint64_t tail = notDigitBits64(text + 64);
+    if (tail == 0) return text[128] == 0 ? 128 : kLongText;
+    at = 64 + static_cast<unsigned>(__builtin_ctzll(tail));
+  }
+  return text[at] == 0 ? at : kNotHexText;
+}
+#endif
+
+// The length of `text` when all its units before the terminator are digits and the terminator
+// lies within its first kTextUnits + 1 units; kNotHexText when a unit before the terminator is no
+// digit; else kLongText (also for a wide text that is not aligned to its units). One pass: the
+// first unit that is not a digit is the terminator or the proof that the text is no hex string.
+// Reads past the terminator stay in the text's last page; they fall outside the text's object,
+// and the variant chosen under valgrind's access-checking tools never calls this.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text) {
+  if (reinterpret_cast<std::uintptr_t>(text) % sizeof(Unit) != 0) return kLongText;
+#if defined(__AVX2__)
+  if (__builtin_expect(windowsInPage(text), true)) {
+    const std::size_t length = hexLengthByWindows(text);
+    if (__builtin_expect(length != kWindowsLeavePage, true)) return length;
+  }
+#endif
+  return hexLengthByBlocks(text);
 }
 
 // Each pair of 16 digit characters, high * 16 + low, in the low byte of its 16-bit lane.
