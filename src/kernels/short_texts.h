@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The short-input paths of the members' load-time variants: arrays of up to 64 bytes encoded, and
-// texts of up to kTextUnits units measured and validated by one search of aligned blocks, then
-// decoded as overlapping pieces. Each variant's source includes this file, built for its own
-// instruction set: SSE2 alone (the x86-64 baseline), SSSE3 and SSE4.1, or AVX2, which the
-// preprocessor's feature macros pick the operations for. Everything here has internal linkage, so
-// no copy built for one instruction set can stand in for another.
+// texts of up to kTextUnits units measured and validated by one search (with AVX2 of windows read
+// from the text where they lie in its page, else of aligned blocks), then decoded as overlapping
+// pieces. Each variant's source includes this file, built for its own instruction set: SSE2 alone
+// (the x86-64 baseline), SSSE3 and SSE4.1, or AVX2, which the preprocessor's feature macros pick
+// the operations for. Everything here has internal linkage, so no copy built for one instruction
+// set can stand in for another.
 #ifndef BYTECONV_KERNELS_SHORT_TEXTS_H
 #define BYTECONV_KERNELS_SHORT_TEXTS_H
 
