@@ -31,12 +31,6 @@ namespace short_texts512 {
 
 using Bytes64 = std::array<std::uint8_t, 64>;
 
-constexpr Bytes64 digitsRepeated() {
-  Bytes64 table{};
-  for (std::size_t at = 0; at < 64; ++at)
-    table[at] = static_cast<std::uint8_t>("0123456789ABCDEF"[at % 16]);
-  return table;
-}
 // The nibble of each code from `first` to first + 63, 0x80 for a code that is no hex digit.
 constexpr Bytes64 nibblesOfCodes(unsigned first) {
   Bytes64 table{};
@@ -70,16 +64,10 @@ constexpr Bytes64 quadwords(const std::array<std::uint8_t, 8>& order) {
 }
 
 struct alignas(64) Tables {
-  // The 16 digits four times over: a byte permute reads six bits of each index, so a nibble
-  // picks its digit whatever the two bits above it hold.
-  Bytes64 digits = digitsRepeated();
   Bytes64 nibblesLow = nibblesOfCodes(0), nibblesHigh = nibblesOfCodes(64);
   Bytes64 ascending = progression(0, 1);
   Bytes64 evenBytes = progression(0, 2);
   Bytes64 weights = pairWeights();
-  // The unpacks interleave within 128-bit lanes: bytes spread so that lane l holds bytes 8l to
-  // 8l + 7 in its low half and 32 + 8l to 32 + 8l + 7 in its high half give 128 digits in order.
-  Bytes64 spreadForDigits = quadwords({0, 4, 1, 5, 2, 6, 3, 7});
   // Saturating packs of two registers of wide units interleave their 128-bit lanes.
   Bytes64 packedInOrder = quadwords({0, 2, 4, 6, 1, 3, 5, 7});
 };
@@ -123,40 +111,6 @@ BYTECONV_LOAD_HELPER void storeFirst(unsigned char* out, std::size_t count, __m5
   const auto window =
       reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(out) - before);
   _mm512_mask_storeu_epi8(window, ~firstBits(before), movedUp(bytes, before));
-}
-
-// The 64 digits of the first and of the last 32 bytes in `bytes`, in text order.
-inline void digitsOfHalves(__m512i bytes, __m512i& first, __m512i& second) {
-  const Tables& t = tables();
-  const __m512i spread = _mm512_permutexvar_epi64(vector(t.spreadForDigits), bytes);
-  const __m512i high = _mm512_permutexvar_epi8(_mm512_srli_epi16(spread, 4), vector(t.digits));
-  const __m512i low = _mm512_permutexvar_epi8(spread, vector(t.digits));
-  first = _mm512_unpacklo_epi8(high, low);
-  second = _mm512_unpackhi_epi8(high, low);
-}
-inline void store64(char* out, __m512i chars) {
-  _mm512_storeu_si512(out, chars);
-}
-inline void store64(Wide* out, __m512i chars) {
-  _mm512_storeu_si512(out, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(chars)));
-  _mm512_storeu_si512(out + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(chars, 1)));
-}
-
-constexpr std::size_t kEncodeBytes = 64;
-
-// Writes the 2 * count digits of `bytes` and a terminator, for a count up to kEncodeBytes: from 33
-// bytes on as the digits of the first and of the last 32, which write the same units where they
-// meet; fewer as short_texts.h does.
-template <class Unit>
-BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (count <= 32) return short_texts::encode(bytes, count, out);
-  const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32));
-  __m512i first, second;
-  digitsOfHalves(_mm512_inserti64x4(_mm512_castsi256_si512(head), last, 1), first, second);
-  store64(out, first);
-  store64(out + 2 * count - 64, second);
-  out[2 * count] = 0;
 }
 
 constexpr std::size_t kTextUnits = 128;
@@ -237,13 +191,13 @@ BYTECONV_LOAD_HELPER void decode(const Found& found, std::size_t pairs, unsigned
 }
 
 struct Paths {
-  static constexpr std::size_t kEncodeBytes = short_texts512::kEncodeBytes;
+  static constexpr std::size_t kEncodeBytes = short_texts::kEncodeBytes;
   static constexpr std::size_t kTextUnits = short_texts512::kTextUnits;
   using Found = short_texts512::Found;
   template <class Unit>
   BYTECONV_LOAD_HELPER static void encode(const unsigned char* bytes, std::size_t count,
                                           Unit* out) {
-    short_texts512::encode(bytes, count, out);
+    short_texts::encode(bytes, count, out);
   }
   template <class Unit>
   BYTECONV_LOAD_HELPER static std::size_t hexLength(const Unit* text, Found& found) {
