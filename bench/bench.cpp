@@ -34,6 +34,7 @@ namespace {
 // widths, and output buffers large enough for any member.
 struct Data {
   explicit Data(std::size_t size) : bytes(size), text(2 * size + 1), wide(2 * size + 1) {
+    spaceApart(size);
     std::mt19937 rng(1);
     for (auto& byte : bytes)
       byte = static_cast<unsigned char>(rng());
@@ -58,6 +59,24 @@ struct Data {
     }
   }
   int count() const { return static_cast<int>(bytes.size()); }
+
+  // Room after every buffer: the members read whole aligned blocks, up to 384 bytes past a short
+  // text's start, and a buffer right after the text would put the bytes a call has just written
+  // into the next call's reads, which then wait for the stores (a 12 ns decode of 20 bytes wide
+  // where 2.7 ns is the member's own time). Heap blocks of these sizes otherwise sit side by side.
+  void spaceApart(std::size_t size) {
+    constexpr std::size_t kRoom = 512;
+    bytes.reserve(size + kRoom);
+    text.reserve(2 * size + kRoom);
+    wide.reserve(2 * size + kRoom);
+    textOut.reserve(3 * size + kRoom);
+    wideOut.reserve(3 * size + kRoom);
+    bytesOut.reserve(size + kRoom);
+    copyOut.reserve(2 * size + kRoom);
+    spaced.reserve(3 * size + kRoom);
+    lines.reserve(3 * size + kRoom);
+    ragged.reserve(4 * size + kRoom);
+  }
 
   std::vector<unsigned char> bytes;
   std::vector<char> text;

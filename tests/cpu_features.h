@@ -18,8 +18,9 @@ namespace cpu {
 struct Features {
   bool sse41 = false;
   bool ssse3 = false;
-  bool avx2 = false;    // and the operating system saves the YMM registers
-  bool avx512 = false;  // BW, VBMI2, BMI2 and POPCNT; the operating system saves the ZMM state
+  bool avx2 = false;        // and the operating system saves the YMM registers
+  bool avx512 = false;      // BW, VBMI2, BMI2 and POPCNT; the operating system saves the ZMM state
+  bool avx512Vbmi = false;  // F, BW, VBMI, BMI1 and BMI2; the system saves the ZMM state
 };
 
 #if defined(BYTECONV_TESTS_X86)
@@ -47,6 +48,8 @@ inline Features features() {
   const bool bitTools = popcnt && (ebx >> 8 & 1) != 0;
   found.avx512 =
       osSavesZmm && bitTools && (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 6 & 1) != 0;
+  found.avx512Vbmi = osSavesZmm && (ebx >> 3 & 1) != 0 && (ebx >> 8 & 1) != 0 &&
+                     (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 1 & 1) != 0;
   return found;
 }
 

@@ -9,6 +9,7 @@
 
 #if defined(BYTECONV_RESOLVED_MEMBERS)
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -42,6 +43,12 @@ struct Members {
   int (*decodeWide)(const Wide*, unsigned char*, int) noexcept;
 
   bool isHexOf(const char* text) const { return isHex(text); }
+  int encodeOf(const unsigned char* bytes, int count, char* out, int capacity) const {
+    return encode(bytes, count, out, capacity);
+  }
+  int encodeOf(const unsigned char* bytes, int count, Wide* out, int capacity) const {
+    return encodeWide(bytes, count, out, capacity);
+  }
   bool isHexOf(const Wide* text) const { return isHexWide(text); }
   int decodeOf(const char* text, unsigned char* bytes, int capacity) const {
     return decode(text, bytes, capacity);
@@ -60,24 +67,27 @@ struct Members {
   }
 
 const Members kVariants[] = {
-    BYTECONV_MEMBERS(avx2, "avx2"),
-    BYTECONV_MEMBERS(sse41, "sse41"),
-    BYTECONV_MEMBERS(baseline, "baseline"),
+    BYTECONV_MEMBERS(avx512, "avx512"),   BYTECONV_MEMBERS(avx2, "avx2"),
+    BYTECONV_MEMBERS(sse41, "sse41"),     BYTECONV_MEMBERS(baseline, "baseline"),
     BYTECONV_MEMBERS(checked, "checked"),
 };
 
 // The newest variant the CPU runs, as the test finds its features with cpuid.
 Variant newestVariant() {
   const cpu::Features found = cpu::features();
-  if (found.avx2 && found.sse41 && found.ssse3) return Variant::avx2;
+  const bool avx2 = found.avx2 && found.sse41 && found.ssse3;
+  if (avx2 && found.avx512Vbmi) return Variant::avx512;
+  if (avx2) return Variant::avx2;
   if (found.sse41 && found.ssse3) return Variant::sse41;
   return Variant::baseline;
 }
 
 bool cpuRuns(Variant variant) {
   switch (variant) {
+    case Variant::avx512:
+      return newestVariant() == Variant::avx512;
     case Variant::avx2:
-      return newestVariant() == Variant::avx2;
+      return newestVariant() == Variant::avx512 || newestVariant() == Variant::avx2;
     case Variant::sse41:
       return newestVariant() != Variant::baseline;
     default:
@@ -277,6 +287,47 @@ TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {
   checkPageEnd<Wide>(members());
 }
 
+// Outputs that end right before an inaccessible page, a few units short of it or at its edge: the
+// members write their results there and nothing beyond them (a write into the page faults; the
+// units between the result and the page stay canaries).
+template <class Unit>
+void checkOutputsAtPageEnd(const Members& members) {
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::mt19937 rng(47);
+  constexpr unsigned char kCanary = 0xA5;
+  for (std::size_t pairs = 0; pairs <= 70; ++pairs) {
+    const std::vector<Unit> text = randomHexUnits<Unit>(rng, 2 * pairs);
+    std::vector<unsigned char> bytes(pairs);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), pairs, bytes.data());
+    std::vector<Unit> digits(2 * pairs + 1);
+    byteconv::kernels::encodeOf(scalar(), digits.data())(bytes.data(), pairs, digits.data());
+    for (std::size_t slack = 0; slack < 3; ++slack) {
+      std::memset(page.end() - page.size(), kCanary, page.size());
+      unsigned char* out = page.end() - pairs - slack;
+      ASSERT_EQ(members.decodeOf(text.data(), out, static_cast<int>(pairs)),
+                static_cast<int>(pairs));
+      ASSERT_EQ(std::vector<unsigned char>(out, out + pairs), bytes) << pairs << " slack " << slack;
+      ASSERT_EQ(std::count(page.end() - slack, page.end(), kCanary), static_cast<long>(slack));
+
+      std::memset(page.end() - page.size(), kCanary, page.size());
+      auto* units = reinterpret_cast<Unit*>(page.end()) - (2 * pairs + 1 + slack);
+      const int n = static_cast<int>(pairs);
+      ASSERT_EQ(members.encodeOf(bytes.data(), n, units, 2 * n + 1), 2 * n);
+      ASSERT_EQ(std::vector<Unit>(units, units + 2 * pairs + 1), digits)
+          << pairs << " slack " << slack;
+      ASSERT_EQ(std::count(page.end() - slack * sizeof(Unit), page.end(), kCanary),
+                static_cast<long>(slack * sizeof(Unit)));
+    }
+  }
+}
+
+TEST_P(VariantTest, OutputsEndRightBeforeAnInaccessiblePage) {
+  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
+  checkOutputsAtPageEnd<char>(members());
+  checkOutputsAtPageEnd<Wide>(members());
+}
+
 // Decoding into the text's own memory, or into memory that starts a few bytes before it, gives
 // the bytes that decoding into a separate array gives.
 template <class Unit>
@@ -334,12 +385,25 @@ TEST(VariantChoiceTest, NewestTheCpuRunsAndCheckedUnderAccessCheckers) {
   EXPECT_EQ(variants::chosenVariant(true), checker ? Variant::checked : newest);
 }
 
-TEST(VariantChoiceTest, AvxTwoNeedsTheOlderExtensionsItsShortPathsUse) {
-  EXPECT_EQ(variants::variantFor(true, true, false), Variant::avx2);
-  EXPECT_EQ(variants::variantFor(true, false, false), Variant::baseline);
-  EXPECT_EQ(variants::variantFor(false, true, false), Variant::sse41);
-  EXPECT_EQ(variants::variantFor(false, false, false), Variant::baseline);
-  EXPECT_EQ(variants::variantFor(true, true, true), Variant::checked);
+TEST(VariantChoiceTest, NewerExtensionsNeedTheOlderOnesTheirVariantsUse) {
+  struct Case {
+    bool avx512, avx2, sse41AndSsse3, checker;
+    Variant chosen;
+  };
+  const Case cases[] = {
+      {true, true, true, false, Variant::avx512},
+      {false, true, true, false, Variant::avx2},
+      {true, false, true, false, Variant::sse41},
+      {true, true, false, false, Variant::baseline},
+      {false, true, false, false, Variant::baseline},
+      {false, false, true, false, Variant::sse41},
+      {false, false, false, false, Variant::baseline},
+      {true, true, true, true, Variant::checked},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(variants::variantFor(c.avx512, c.avx2, c.sse41AndSsse3, c.checker), c.chosen)
+        << c.avx512 << c.avx2 << c.sse41AndSsse3 << c.checker;
+  }
 }
 
 }  // namespace

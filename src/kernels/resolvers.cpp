@@ -35,6 +35,8 @@ using DecodeWide = int(const Wide*, unsigned char*, int) noexcept;
   extern "C" {                                                                          \
   BYTECONV_BEFORE_CONSTRUCTORS __attribute__((visibility("hidden"))) TYPE* RESOLVER() { \
     switch (chosenVariant(FOR_SCAN)) {                                                  \
+      case Variant::avx512:                                                             \
+        return variants::avx512::MEMBER;                                                \
       case Variant::avx2:                                                               \
         return variants::avx2::MEMBER;                                                  \
       case Variant::sse41:                                                              \

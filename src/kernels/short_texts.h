@@ -168,6 +168,32 @@ inline void digitsOfHalves(__m256i bytes, __m256i& first, __m256i& second) {
   first = _mm256_unpacklo_epi8(high, low);
   second = _mm256_unpackhi_epi8(high, low);
 }
+#if defined(__AVX512VBMI__)
+inline void store64(char* out, __m512i chars) {
+  _mm512_storeu_si512(out, chars);
+}
+inline void store64(Wide* out, __m512i chars) {
+  _mm512_storeu_si512(out, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(chars)));
+  _mm512_storeu_si512(out + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(chars, 1)));
+}
+// The digits of 33 to 64 bytes, with AVX-512 (VBMI): those of the first 32 and of the last 32,
+// from one register. A byte permute reads six bits of each index, so the 16 digits in each of its
+// four lanes serve a nibble whatever the two bits above it hold; quadwords in the order 0 4 1 5 2 6
+// 3 7 let the unpacks, which work within 128-bit lanes, give each half's digits in text order.
+template <class Unit>
+void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
+  const __m512i table = _mm512_broadcast_i32x4(vector128(constants().digits));
+  const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32));
+  const __m512i spread =
+      _mm512_permutexvar_epi64(_mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0),
+                               _mm512_inserti64x4(_mm512_castsi256_si512(head), last, 1));
+  const __m512i high = _mm512_permutexvar_epi8(_mm512_srli_epi16(spread, 4), table);
+  const __m512i low = _mm512_permutexvar_epi8(spread, table);
+  store64(out, _mm512_unpacklo_epi8(high, low));
+  store64(out + 2 * count - 64, _mm512_unpackhi_epi8(high, low));
+}
+#else
 // The digits of 33 to 64 bytes: those of the first 32 and of the last 32.
 template <class Unit>
 void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
@@ -180,6 +206,7 @@ void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
   store32(out + 2 * count - 64, lastFirst);
   store32(out + 2 * count - 32, lastSecond);
 }
+#endif
 // The digits of 17 to 32 bytes: those of the first 16 and of the last 16, as one vector.
 template <class Unit>
 void encode17To32(const unsigned char* bytes, std::size_t count, Unit* out) {

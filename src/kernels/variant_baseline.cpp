@@ -15,6 +15,7 @@ namespace {
 // Longer inputs take the scalar code, as they do where the members choose on every call: the
 // SSE2 block loops serve short inputs only (kernels/sse2.h).
 struct BaselineKit {
+  using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
@@ -69,6 +70,7 @@ BYTECONV_DEFINE_PLAIN_MEMBERS(checked, CheckedKit)
 BYTECONV_DEFINE_SPACED_MEMBERS(checked, BaselineKit)
 BYTECONV_DEFINE_SPACED_MEMBERS(sse41, SpacedKit<sse41Kernels>)
 BYTECONV_DEFINE_SPACED_MEMBERS(avx2, SpacedKit<avx2Kernels>)
+BYTECONV_DEFINE_SPACED_MEMBERS(avx512, SpacedKit<avx2Kernels>)
 
 namespace byteconv::kernels::variants {
 
@@ -78,7 +80,11 @@ Variant chosenVariant(bool forScan) noexcept {
   __builtin_cpu_init();
   const bool sse41 = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
   const bool checker = forScan && runningUnderAccessChecker();
-  return variantFor(__builtin_cpu_supports("avx2"), sse41, checker);
+  // GCC's and Clang's runtimes count an AVX-512 extension only where the system saves its state.
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2");
+  return variantFor(avx512, __builtin_cpu_supports("avx2"), sse41, checker);
 }
 
 }  // namespace byteconv::kernels::variants

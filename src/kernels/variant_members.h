@@ -2,8 +2,9 @@
 // The bulk members written once over a kit of kernels, for the variants that the members' symbols
 // resolve to at load time (variants.h). A variant's source includes this file, built for its
 // instruction set, and instantiates the members with its kit:
-//   kShortTexts:                 whether texts of up to 64 units take the one-pass short path
-//   encode(bytes, count, out):   for arrays longer than short_texts::kEncodeBytes
+//   Short:                       the short paths (CommonShortPaths below, or the variant's own)
+//   kShortTexts:                 whether texts of up to Short::kTextUnits units take them
+//   encode(bytes, count, out):   for arrays longer than Short::kEncodeBytes
 //   kSpacedBytes, spacedShort(bytes, count, out): spaced arrays up to kSpacedBytes bytes, inlined
 //   spacedLong(bytes, count, out), for longer ones
 //   scan(text, length), decode(digits, pairs, out): the block loops, for longer texts
@@ -30,6 +31,9 @@ constexpr int kRefused = -1;
 // instructions.
 #define BYTECONV_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
 
+// The members below are built into each variant's exported function, which would otherwise be a
+// jump to them where the compiler finds a path long: one more taken branch on every call.
+
 inline bool encodeArgumentsRefused(const unsigned char* bytes, int count, const void* output,
                                    int capacity) {
   if (BYTECONV_RARELY(bytes == nullptr) && count != 0) return true;
@@ -41,6 +45,29 @@ inline std::size_t bytesToEncode(int count, int capacity) {
   const unsigned whole = static_cast<unsigned>(count), held = static_cast<unsigned>(capacity) / 2;
   return whole < held ? whole : held;
 }
+
+// The short paths of short_texts.h, for arrays of up to kEncodeBytes bytes and texts of up to
+// kTextUnits units. hexLength() measures a text and leaves in a Found what decode() may reuse of
+// that search; here nothing, as decode() reads the digits again.
+struct CommonShortPaths {
+  static constexpr std::size_t kEncodeBytes = short_texts::kEncodeBytes;
+  static constexpr std::size_t kTextUnits = short_texts::kTextUnits;
+  struct Found {};
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static void encode(const unsigned char* bytes, std::size_t count,
+                                          Unit* out) {
+    short_texts::encode(bytes, count, out);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static std::size_t hexLength(const Unit* text, Found&) {
+    return short_texts::hexLength(text);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static void decode(const Unit* digits, const Found&, std::size_t pairs,
+                                          unsigned char* out) {
+    short_texts::decode(digits, pairs, out);
+  }
+};
 
 #if defined(__GNUC__)
 #define BYTECONV_OUT_OF_LINE __attribute__((noinline))
@@ -72,16 +99,18 @@ BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
 }
 
 template <class Kit, class Unit>
-int bytesToHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
+BYTECONV_LOAD_HELPER int bytesToHexText(const unsigned char* bytes, int count, Unit* output,
+                                        int capacity) {
   if (encodeArgumentsRefused(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
-  if (BYTECONV_RARELY(n > short_texts::kEncodeBytes)) return encodeLong<Kit>(bytes, n, output);
-  short_texts::encode(bytes, n, output);
+  if (BYTECONV_RARELY(n > Kit::Short::kEncodeBytes)) return encodeLong<Kit>(bytes, n, output);
+  Kit::Short::encode(bytes, n, output);
   return static_cast<int>(2 * n);
 }
 
 template <class Kit, class Unit>
-int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, int capacity) {
+BYTECONV_LOAD_HELPER int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output,
+                                              int capacity) {
   if (encodeArgumentsRefused(bytes, count, output, capacity)) return kRefused;
   const std::size_t n = bytesToEncode(count, capacity);
   if (n > Kit::kSpacedBytes) return encodeSpacedLong<Kit>(bytes, n, output);
@@ -90,11 +119,12 @@ int bytesToSpacedHexText(const unsigned char* bytes, int count, Unit* output, in
 }
 
 template <class Kit, class Unit>
-bool isHexText(const Unit* text) {
+BYTECONV_LOAD_HELPER bool isHexText(const Unit* text) {
   if (BYTECONV_RARELY(text == nullptr)) return false;
   if constexpr (Kit::kShortTexts) {
-    const std::size_t length = short_texts::hexLength(text);
-    if (length <= short_texts::kTextUnits) return length % 2 == 0;
+    typename Kit::Short::Found found;
+    const std::size_t length = Kit::Short::hexLength(text, found);
+    if (length <= Kit::Short::kTextUnits) return length % 2 == 0;
     if (length == short_texts::kNotHexText) return false;
   }
   return isLongHexText<Kit>(text);
@@ -118,14 +148,15 @@ BYTECONV_OUT_OF_LINE int longHexTextToBytes(const Unit* text, unsigned char* byt
 // The whole text is validated before the first byte is written, so a refused text leaves the
 // array untouched.
 template <class Kit, class Unit>
-int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
+BYTECONV_LOAD_HELPER int hexTextToBytes(const Unit* text, unsigned char* bytes, int capacity) {
   if (BYTECONV_RARELY(text == nullptr)) return kRefused;
   if constexpr (Kit::kShortTexts) {
-    const std::size_t length = short_texts::hexLength(text);
-    if (length <= short_texts::kTextUnits) {
+    typename Kit::Short::Found found;
+    const std::size_t length = Kit::Short::hexLength(text, found);
+    if (length <= Kit::Short::kTextUnits) {
       if (BYTECONV_RARELY(length % 2 != 0 || bytes == nullptr || capacity < 0)) return kRefused;
       const std::size_t pairs = pairsToDecode(length, capacity);
-      short_texts::decode(text, pairs, bytes);
+      Kit::Short::decode(text, found, pairs, bytes);
       return static_cast<int>(pairs);
     }
     if (length == short_texts::kNotHexText) return kRefused;

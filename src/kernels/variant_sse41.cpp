@@ -11,6 +11,7 @@ namespace byteconv::kernels {
 namespace {
 
 struct Sse41Kit {
+  using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {

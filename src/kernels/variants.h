@@ -5,6 +5,7 @@
 // no table and no indirect call. resolvers.cpp picks one with variantFor(); the tests call each
 // variant the CPU supports directly. Elsewhere (the DLLs, other systems) the members choose their
 // kernels on every call (hex_text.h).
+//   avx512:    AVX-512 short paths (BW and VBMI, with BMI1 and BMI2), AVX2 block loops
 //   avx2:      AVX2 block loops, SSE4.1 and SSSE3 short paths
 //   sse41:     SSE4.1 block loops and short paths
 //   baseline:  SSE2, which every x86-64 CPU has
@@ -27,13 +28,15 @@
 
 namespace byteconv::kernels::variants {
 
-enum class Variant { baseline, sse41, avx2, checked };
+enum class Variant { baseline, sse41, avx2, avx512, checked };
 
 // The variant for a CPU with these extensions; `accessChecker` only for the members that scan.
-// AVX2 counts only beside SSE4.1 and SSSE3, whose short paths the AVX2 variant takes: a virtual
-// CPU may offer it alone.
-constexpr Variant variantFor(bool avx2, bool sse41AndSsse3, bool accessChecker) {
+// AVX2 counts only beside SSE4.1 and SSSE3, whose short paths the AVX2 variant takes, and AVX-512
+// only beside all three, whose loops the AVX-512 variant takes for longer inputs: a virtual CPU
+// may offer the newer extensions alone.
+constexpr Variant variantFor(bool avx512, bool avx2, bool sse41AndSsse3, bool accessChecker) {
   if (accessChecker) return Variant::checked;
+  if (avx512 && avx2 && sse41AndSsse3) return Variant::avx512;
   if (avx2 && sse41AndSsse3) return Variant::avx2;
   if (sse41AndSsse3) return Variant::sse41;
   return Variant::baseline;
@@ -53,6 +56,7 @@ constexpr Variant variantFor(bool avx2, bool sse41AndSsse3, bool accessChecker) 
   int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept;             \
   }
 
+BYTECONV_DECLARE_VARIANT(avx512)
 BYTECONV_DECLARE_VARIANT(avx2)
 BYTECONV_DECLARE_VARIANT(sse41)
 BYTECONV_DECLARE_VARIANT(baseline)
