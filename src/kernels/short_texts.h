@@ -538,16 +538,28 @@ BYTECONV_LOAD_HELPER void decodeLongPieces(const Unit* digits, std::size_t pairs
 #endif
 }
 
+// Decodes 8 to 16 pairs of validated digits.
+template <class Unit>
+BYTECONV_LOAD_HELPER void decode8To16(const Unit* digits, std::size_t pairs, unsigned char* out) {
+  const __m128i both = bytesOf(chars16(digits), chars16(digits + 2 * pairs - 16));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), both);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + pairs - 8), _mm_srli_si128(both, 8));
+}
+
 // Decodes `pairs` pairs (up to kTextUnits / 2) of validated digits into `out`, as overlapping
 // pieces: the output may be the text's own memory, or start before it.
 template <class Unit>
 BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
   if (pairs >= kLongPiecesFrom) {
     decodeLongPieces(digits, pairs, out);
+#if defined(__AVX2__)
+  } else if (pairs == 16) {
+    // Tested apart, the count that the pieces fill exactly: the path a processor predicts for a
+    // run of such texts then reads their digits without waiting for the search to count them.
+    decode8To16(digits, 16, out);
+#endif
   } else if (pairs >= 8) {
-    const __m128i both = bytesOf(chars16(digits), chars16(digits + 2 * pairs - 16));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), both);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + pairs - 8), _mm_srli_si128(both, 8));
+    decode8To16(digits, pairs, out);
   } else if (pairs >= 4) {
     const __m128i both = bytesOf(_mm_unpacklo_epi64(chars8(digits), chars8(digits + 2 * pairs - 8)),
                                  _mm_setzero_si128());
