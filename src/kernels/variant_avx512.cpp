@@ -76,9 +76,7 @@ constexpr Tables kTables{};
 // Read through a pointer the compiler cannot follow, each table is a memory operand of its
 // instruction (short_texts.h says why).
 BYTECONV_LOAD_HELPER const Tables& tables() {
-  const Tables* table = &kTables;
-  __asm__("" : "+r"(table));
-  return *table;
+  return short_texts::unfollowed(kTables);
 }
 BYTECONV_LOAD_HELPER __m512i vector(const Bytes64& bytes) {
   return _mm512_load_si512(bytes.data());
@@ -233,21 +231,9 @@ struct Paths {
 
 }  // namespace short_texts512
 
-struct Avx512Kit {
+struct Avx512Kit : members::Avx2BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
-  template <class Unit>
-  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeOf(*avx2Kernels(), out)(bytes, count, out);
-  }
-  template <class Unit>
-  static bool scan(const Unit* text, std::size_t& length) {
-    return scanAvx2(text, length);
-  }
-  template <class Unit>
-  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    decodeAvx2(digits, pairs, out);
-  }
 };
 
 }  // namespace
