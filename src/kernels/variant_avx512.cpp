@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The members' AVX-512 variant (variants.h): arrays of up to 64 bytes and texts of up to 128
-// units in 512-bit registers, written through byte masks, without a branch on their length; the
-// AVX2 block loops for longer inputs. Built with AVX-512 F, BW and VBMI, BMI1 and BMI2; resolved to
-// only on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system saves the ZMM state.
+// The members' AVX-512 variant (variants.h): texts of up to 128 units found, validated and
+// decoded in two 512-bit registers, their bytes written by one masked store; arrays of up to 64
+// bytes through the short paths of short_texts.h, 33 to 64 bytes as one 512-bit piece; the AVX2
+// block loops for longer inputs. Built with AVX-512 F, BW and VBMI, BMI1 and BMI2; resolved to only
+// on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system saves the ZMM state.
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
@@ -114,8 +115,8 @@ BYTECONV_LOAD_HELPER void storeFirst(unsigned char* out, std::size_t count, __m5
 constexpr std::size_t kTextUnits = 128;
 constexpr std::size_t kBlockUnits = 64;
 
-// The 64 units of an aligned block as characters; wide units by saturating packs (a unit above
-// 0xFF becomes 0xFF, one from 0x8000 up 0: neither is a digit).
+// 64 units from `units` on as characters; wide units by saturating packs (a unit above 0xFF
+// becomes 0xFF, one from 0x8000 up 0: neither is a digit).
 BYTECONV_LOAD_HELPER __m512i charsOf(const char* units) {
   return _mm512_loadu_si512(units);
 }
