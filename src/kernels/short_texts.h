@@ -84,10 +84,14 @@ struct alignas(32) Constants {
 };
 constexpr Constants kConstants{};
 
+template <class Object>
+BYTECONV_LOAD_HELPER const Object& unfollowed(const Object& object) {
+  const Object* pointer = &object;
+  __asm__("" : "+r"(pointer));
+  return *pointer;
+}
 BYTECONV_LOAD_HELPER const Constants& constants() {
-  const Constants* table = &kConstants;
-  __asm__("" : "+r"(table));
-  return *table;
+  return unfollowed(kConstants);
 }
 BYTECONV_LOAD_HELPER __m128i vector128(const Bytes32& bytes) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));

@@ -10,21 +10,9 @@ namespace byteconv::kernels {
 
 namespace {
 
-struct Avx2Kit {
+struct Avx2Kit : members::Avx2BlockLoops {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
-  template <class Unit>
-  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeOf(*avx2Kernels(), out)(bytes, count, out);
-  }
-  template <class Unit>
-  static bool scan(const Unit* text, std::size_t& length) {
-    return scanAvx2(text, length);
-  }
-  template <class Unit>
-  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    decodeAvx2(digits, pairs, out);
-  }
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The members' AVX-512 variant (variants.h): arrays of up to 64 bytes and texts of up to 128
-// units in 512-bit registers, written through byte masks, without a branch on their length; the
-// AVX2 block loops for longer inputs. Built with AVX-512 F, BW and VBMI, BMI1 and BMI2; resolved to
-// only on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system saves the ZMM state.
+// The members' AVX-512 variant (variants.h): texts of up to 128 units found, validated and
+// decoded in two 512-bit registers, their bytes written by one masked store; arrays of up to 64
+// bytes through the short paths of short_texts.h, 33 to 64 bytes as one 512-bit piece; the AVX2
+// block loops for longer inputs. Built with AVX-512 F, BW and VBMI, BMI1 and BMI2; resolved to only
+// on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system saves the ZMM state.
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
@@ -76,9 +77,7 @@ constexpr Tables kTables{};
 // Read through a pointer the compiler cannot follow, each table is a memory operand of its
 // instruction (short_texts.h says why).
 BYTECONV_LOAD_HELPER const Tables& tables() {
-  const Tables* table = &kTables;
-  __asm__("" : "+r"(table));
-  return *table;
+  return short_texts::unfollowed(kTables);
 }
 BYTECONV_LOAD_HELPER __m512i vector(const Bytes64& bytes) {
   return _mm512_load_si512(bytes.data());
@@ -116,14 +115,14 @@ BYTECONV_LOAD_HELPER void storeFirst(unsigned char* out, std::size_t count, __m5
 constexpr std::size_t kTextUnits = 128;
 constexpr std::size_t kBlockUnits = 64;
 
-// The 64 units of an aligned block as characters; wide units by saturating packs (a unit above
-// 0xFF becomes 0xFF, one from 0x8000 up 0: neither is a digit).
-BYTECONV_LOAD_HELPER __m512i charsOf(const char* block) {
-  return _mm512_load_si512(block);
+// 64 units from `units` on as characters; wide units by saturating packs (a unit above 0xFF
+// becomes 0xFF, one from 0x8000 up 0: neither is a digit).
+BYTECONV_LOAD_HELPER __m512i charsOf(const char* units) {
+  return _mm512_loadu_si512(units);
 }
-BYTECONV_LOAD_HELPER __m512i charsOf(const Wide* block) {
+BYTECONV_LOAD_HELPER __m512i charsOf(const Wide* units) {
   const __m512i packed =
-      _mm512_packus_epi16(_mm512_load_si512(block), _mm512_load_si512(block + 32));
+      _mm512_packus_epi16(_mm512_loadu_si512(units), _mm512_loadu_si512(units + 32));
   return _mm512_permutexvar_epi64(vector(tables().packedInOrder), packed);
 }
 
@@ -144,18 +143,15 @@ struct Found {
   __m512i first, second;
 };
 
-// As short_texts::hexLength() for texts of up to kTextUnits units, from the three aligned blocks
-// of 64 units that hold units 0 to 127 of the text wherever it starts, shifted into place before
-// they are classified. The blocks are read when they lie in the first block's page, else only
-// when the text reaches them (a block left unread counts as zeros: the text ends before it).
-// Those reads fall outside the text's object; the variant chosen under valgrind's
-// access-checking tools never calls this.
+// Units 0 to 127 of a text as characters, from the three aligned blocks of 64 units that hold them
+// wherever the text starts, shifted into place. The blocks are read when they lie in the page of
+// the first, else only when the text reaches them: a block left unread counts as zeros, as the
+// text ends before it.
 template <class Unit>
-BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text,
-                                                                       Found& found) {
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_LOAD_HELPER void charsFromBlocks(const Unit* text,
+                                                                      __m512i& low, __m512i& high) {
   constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(Unit);
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  if (address % sizeof(Unit) != 0) return short_texts::kLongText;
   const std::size_t skip = address % kBlockBytes / sizeof(Unit);
   const auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
   const __m512i first = charsOf(block);
@@ -169,8 +165,29 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   }
   const __m512i index =
       _mm512_add_epi8(vector(tables().ascending), _mm512_set1_epi8(static_cast<char>(skip)));
-  const Units low = classify(_mm512_permutex2var_epi8(first, index, second));
-  const Units high = classify(_mm512_permutex2var_epi8(second, index, third));
+  low = _mm512_permutex2var_epi8(first, index, second);
+  high = _mm512_permutex2var_epi8(second, index, third);
+}
+
+// As short_texts::hexLength() for texts of up to kTextUnits units, from units 0 to 127 of the
+// text in two registers. A narrow text's are read straight from it where they lie in the page of
+// its first unit; a wide text's, whose 256 bytes would take four loads across cache lines, and a
+// narrow one's near a page's end come from aligned blocks (charsFromBlocks()). Those reads fall
+// outside the text's object; the variant chosen under valgrind's access-checking tools never
+// calls this.
+template <class Unit>
+BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Unit* text,
+                                                                       Found& found) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  if (address % sizeof(Unit) != 0) return short_texts::kLongText;
+  __m512i first, second;
+  if (sizeof(Unit) == 1 && BYTECONV_LIKELY(address % kPageBytes <= kPageBytes - kTextUnits)) {
+    first = charsOf(text);
+    second = charsOf(text + kBlockUnits);
+  } else {
+    charsFromBlocks(text, first, second);
+  }
+  const Units low = classify(first), high = classify(second);
   found = {low.nibbles, high.nibbles};
   // Unit 128 when units 0 to 127 are digits: the text reaches it.
   const std::size_t at =
@@ -215,21 +232,9 @@ struct Paths {
 
 }  // namespace short_texts512
 
-struct Avx512Kit {
+struct Avx512Kit : members::Avx2BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
-  template <class Unit>
-  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeOf(*avx2Kernels(), out)(bytes, count, out);
-  }
-  template <class Unit>
-  static bool scan(const Unit* text, std::size_t& length) {
-    return scanAvx2(text, length);
-  }
-  template <class Unit>
-  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    decodeAvx2(digits, pairs, out);
-  }
 };
 
 }  // namespace

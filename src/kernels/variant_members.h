@@ -69,6 +69,25 @@ struct CommonShortPaths {
   }
 };
 
+#if defined(BYTECONV_X86_KERNELS)
+// The paths of longer inputs in the AVX2 and AVX-512 variants: the AVX2 table's encoder and block
+// loops.
+struct Avx2BlockLoops {
+  template <class Unit>
+  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeOf(*avx2Kernels(), out)(bytes, count, out);
+  }
+  template <class Unit>
+  static bool scan(const Unit* text, std::size_t& length) {
+    return scanAvx2(text, length);
+  }
+  template <class Unit>
+  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    decodeAvx2(digits, pairs, out);
+  }
+};
+#endif
+
 #if defined(__GNUC__)
 #define BYTECONV_OUT_OF_LINE __attribute__((noinline))
 #else

@@ -5,7 +5,9 @@
 // no table and no indirect call. resolvers.cpp picks one with variantFor(); the tests call each
 // variant the CPU supports directly. Elsewhere (the DLLs, other systems) the members choose their
 // kernels on every call (hex_text.h).
-//   avx512:    AVX-512 short paths (BW and VBMI, with BMI1 and BMI2), AVX2 block loops
+//   avx512:    AVX-512 short paths (BW and VBMI, with BMI1 and BMI2), AVX2 block loops. VBMI's
+//              byte permutes came with the CPUs whose clock barely drops for 512-bit work; the
+//              older AVX-512 CPUs, which slow down the whole core for it, lack VBMI and keep AVX2
 //   avx2:      AVX2 block loops, SSE4.1 and SSSE3 short paths
 //   sse41:     SSE4.1 block loops and short paths
 //   baseline:  SSE2, which every x86-64 CPU has
