@@ -289,7 +289,8 @@ TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {
 
 // Outputs that end right before an inaccessible page, a few units short of it or at its edge: the
 // members write their results there and nothing beyond them (a write into the page faults; the
-// units between the result and the page stay canaries).
+// units between the result and the page stay canaries), nor before them, where a store that
+// moves its window back from the page's end would land.
 template <class Unit>
 void checkOutputsAtPageEnd(const Members& members) {
   GuardedPage page;
@@ -309,6 +310,9 @@ void checkOutputsAtPageEnd(const Members& members) {
                 static_cast<int>(pairs));
       ASSERT_EQ(std::vector<unsigned char>(out, out + pairs), bytes) << pairs << " slack " << slack;
       ASSERT_EQ(std::count(page.end() - slack, page.end(), kCanary), static_cast<long>(slack));
+      ASSERT_EQ(std::count(page.end() - page.size(), out, kCanary),
+                out - (page.end() - page.size()))
+          << pairs << " slack " << slack;
 
       std::memset(page.end() - page.size(), kCanary, page.size());
       auto* units = reinterpret_cast<Unit*>(page.end()) - (2 * pairs + 1 + slack);
@@ -318,6 +322,10 @@ void checkOutputsAtPageEnd(const Members& members) {
           << pairs << " slack " << slack;
       ASSERT_EQ(std::count(page.end() - slack * sizeof(Unit), page.end(), kCanary),
                 static_cast<long>(slack * sizeof(Unit)));
+      auto* start = reinterpret_cast<unsigned char*>(units);
+      ASSERT_EQ(std::count(page.end() - page.size(), start, kCanary),
+                start - (page.end() - page.size()))
+          << pairs << " slack " << slack;
     }
   }
 }
