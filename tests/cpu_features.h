@@ -18,9 +18,9 @@ namespace cpu {
 struct Features {
   bool sse41 = false;
   bool ssse3 = false;
-  bool avx2 = false;        // and the operating system saves the YMM registers
-  bool avx512 = false;      // BW, VBMI2, BMI2 and POPCNT; the operating system saves the ZMM state
-  bool avx512Vbmi = false;  // F, BW, VBMI, BMI1 and BMI2; the system saves the ZMM state
+  bool avx2 = false;         // and the operating system saves the YMM registers
+  bool avx512Vbmi2 = false;  // BW, VBMI2, BMI2 and POPCNT; the operating system saves the ZMM state
+  bool avx512Vbmi = false;   // F, BW, VBMI, BMI1 and BMI2; the system saves the ZMM state
 };
 
 #if defined(BYTECONV_TESTS_X86)
@@ -46,7 +46,7 @@ inline Features features() {
   const bool osSavesZmm = osSavesYmm && (extendedControlRegister0() & 0xE6) == 0xE6;
   // The AVX-512 table is built for BMI2 and POPCNT too.
   const bool bitTools = popcnt && (ebx >> 8 & 1) != 0;
-  found.avx512 =
+  found.avx512Vbmi2 =
       osSavesZmm && bitTools && (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 6 & 1) != 0;
   found.avx512Vbmi = osSavesZmm && (ebx >> 3 & 1) != 0 && (ebx >> 8 & 1) != 0 &&
                      (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 1 & 1) != 0;
@@ -101,7 +101,7 @@ inline std::string bestKernel(bool baselineInBuild) {
 inline std::string bestTextKernel() {
 #if defined(__x86_64__)
   const Features cpu = features();
-  if (cpu.avx512 && bestKernel(true) == "avx2") return "avx512";
+  if (cpu.avx512Vbmi2 && bestKernel(true) == "avx2") return "avx512";
 #endif
   return bestKernel(true);
 }

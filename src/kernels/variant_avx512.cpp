@@ -20,15 +20,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The way every short input goes, laid out as the straight line (until the end of this file).
+#define BYTECONV_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), true)
+#define BYTECONV_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
+
 namespace byteconv::kernels {
 
 namespace {
 
 namespace short_texts512 {
-
-// The way every short input goes, laid out as the straight line.
-#define BYTECONV_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), true)
-#define BYTECONV_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
 
 using Bytes64 = std::array<std::uint8_t, 64>;
 
@@ -89,9 +89,11 @@ inline std::uint64_t firstBits(std::size_t count) {
 }
 
 // A masked store writes only the lanes it keeps, but a window of 64 bytes that runs into the next
-// page costs this kind of CPU hundreds of cycles for the lanes there, even left out. Near a page's
-// end the window moves back to end with the last byte written, the bytes with it: it then lies in
-// the page of the first byte (or runs on only where the bytes themselves do).
+// page costs some CPUs for the lanes there, even left out: this AMD one takes several times as long
+// when that page is writable, and hundreds of cycles when it may not be written (read-only, or
+// still the shared page of zeros a fresh mapping starts as). Near a page's end the window moves
+// back to end with the last byte written, the bytes with it: it then lies in the page of the
+// first byte (or runs on only where the bytes themselves do).
 constexpr std::size_t kPageBytes = 4096, kWindowBytes = 64;
 inline bool windowInPage(const void* at) {
   return reinterpret_cast<std::uintptr_t>(at) % kPageBytes <= kPageBytes - kWindowBytes;
@@ -207,15 +209,10 @@ BYTECONV_LOAD_HELPER void decode(const Found& found, std::size_t pairs, unsigned
   storeFirst(out, pairs, bytes);
 }
 
-struct Paths {
-  static constexpr std::size_t kEncodeBytes = short_texts::kEncodeBytes;
+// The short paths of short_texts.h for arrays, this file's for texts.
+struct Paths : members::CommonShortPaths {
   static constexpr std::size_t kTextUnits = short_texts512::kTextUnits;
   using Found = short_texts512::Found;
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static void encode(const unsigned char* bytes, std::size_t count,
-                                          Unit* out) {
-    short_texts::encode(bytes, count, out);
-  }
   template <class Unit>
   BYTECONV_LOAD_HELPER static std::size_t hexLength(const Unit* text, Found& found) {
     return short_texts512::hexLength(text, found);
@@ -226,9 +223,6 @@ struct Paths {
     short_texts512::decode(found, pairs, out);
   }
 };
-
-#undef BYTECONV_LIKELY
-#undef BYTECONV_RARELY
 
 }  // namespace short_texts512
 
@@ -242,5 +236,8 @@ struct Avx512Kit : members::Avx2BlockLoops {
 }  // namespace byteconv::kernels
 
 BYTECONV_DEFINE_PLAIN_MEMBERS(avx512, Avx512Kit)
+
+#undef BYTECONV_LIKELY
+#undef BYTECONV_RARELY
 
 #endif
