@@ -31,9 +31,6 @@ constexpr int kRefused = -1;
 // instructions.
 #define BYTECONV_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
 
-// The members below are built into each variant's exported function, which would otherwise be a
-// jump to them where the compiler finds a path long: one more taken branch on every call.
-
 inline bool encodeArgumentsRefused(const unsigned char* bytes, int count, const void* output,
                                    int capacity) {
   if (BYTECONV_RARELY(bytes == nullptr) && count != 0) return true;
@@ -117,6 +114,8 @@ BYTECONV_OUT_OF_LINE bool isLongHexText(const Unit* text) {
   return Kit::scan(text, length);
 }
 
+// The members from here on are built into each variant's exported function, which would otherwise
+// be a jump to them where the compiler finds a path long: one more taken branch on every call.
 template <class Kit, class Unit>
 BYTECONV_LOAD_HELPER int bytesToHexText(const unsigned char* bytes, int count, Unit* output,
                                         int capacity) {
