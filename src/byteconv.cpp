@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The C interface (byteconv.h): argument checks and the order of the errors, then the kernels of
-// the tables chosen for the running CPU.
+// The C interface (byteconv.h). Its bulk functions are c_functions.h over a kit of kernels: where
+// their symbols are resolved at load time, each variant's own (kernels/resolvers.cpp); elsewhere
+// the kit of the tables chosen on each call, defined here.
 #include "byteconv.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "kernels/variants.h"
+
+static_assert(std::is_same_v<std::uint16_t, byteconv::kernels::Wide>,
+              "16-bit text units are the wide unit");
+
+#if !defined(BYTECONV_RESOLVED_MEMBERS)
+
+#include "c_functions.h"
 #include "hex_text.h"
 #include "kernels/kernels.h"
 #include "kernels/text_kernels.h"
@@ -16,114 +25,41 @@ namespace {
 namespace kernels = byteconv::kernels;
 using kernels::TextFields;
 
-static_assert(std::is_same_v<std::uint16_t, kernels::Wide>, "16-bit text units are the wide unit");
-
-constexpr std::size_t kMaxResult = PTRDIFF_MAX;
-
-// A pointer may be null only where its size is 0.
-bool present(const void* pointer, std::size_t size) {
-  return pointer != nullptr || size == 0;
-}
-
-void report(std::size_t* stop, std::size_t at) {
-  if (stop != nullptr) *stop = at;
-}
-
-template <class Unit>
-std::ptrdiff_t encodeText(Unit* text, std::size_t capacity, const unsigned char* bytes,
-                          std::size_t count, unsigned flags) {
-  if ((flags & ~(BYTECONV_LOWER | BYTECONV_SPACED)) != 0) return BYTECONV_ERR_ARGUMENT;
-  if (!present(text, capacity) || !present(bytes, count)) return BYTECONV_ERR_ARGUMENT;
-  const bool spaced = (flags & BYTECONV_SPACED) != 0;
-  if (count > (spaced ? (kMaxResult + 1) / 3 : kMaxResult / 2)) return BYTECONV_ERR_ARGUMENT;
-  if (count == 0) return 0;
-  const std::size_t units = spaced ? 3 * count - 1 : 2 * count;
-  if (capacity < units) return BYTECONV_ERR_SPACE;
+// The text table of the registry's choice for this call; the plain decode is the members'.
+struct ChosenKit {
   const kernels::TextKernels& table = kernels::chosenTextKernels();
-  const bool lower = (flags & BYTECONV_LOWER) != 0;
-  if (spaced) {
-    kernelOf(table, TextFields<Unit>::encodeSpaced)(bytes, count, text, lower);
-  } else {
-    kernelOf(table, TextFields<Unit>::encode)(bytes, count, text, lower);
-  }
-  return static_cast<std::ptrdiff_t>(units);
-}
 
-// The index of the last digit of a text whose digits end before `length`: the unpaired one of
-// an odd count. Only white space stands after it.
-template <class Unit>
-std::size_t lastDigit(const Unit* text, std::size_t length) {
-  while (kernels::nibbleOf(text[length - 1]) == kernels::kNotHexDigit)
-    --length;
-  return length - 1;
-}
-
-// What a text decodes to: its byte count, or an error and the unit it names.
-struct Verdict {
-  std::ptrdiff_t result;
-  std::size_t stop;
-  bool skipsSpace;  // the text holds white space, which the decode must skip
-};
-
-template <class Unit>
-Verdict verdictOn(const kernels::TextKernels& table, const Unit* text, std::size_t length,
-                  unsigned flags) {
-  if ((flags & ~BYTECONV_SKIP_SPACE) != 0 || !present(text, length))
-    return {BYTECONV_ERR_ARGUMENT, 0, false};
-  // The digit search runs first also when white space is skipped: a text without any then costs
-  // what it costs without the flag, and the white-space scan starts at the first non-digit.
-  const std::size_t bad = kernelOf(table, TextFields<Unit>::findNotDigit)(text, length);
-  if (bad == length) {
-    if (length % 2 != 0) return {BYTECONV_ERR_ODD, length - 1, false};
-    return {static_cast<std::ptrdiff_t>(length / 2), length, false};
+  template <class Unit>
+  void encode(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) const {
+    kernelOf(table, TextFields<Unit>::encode)(bytes, count, out, lower);
   }
-  if ((flags & BYTECONV_SKIP_SPACE) == 0) return {BYTECONV_ERR_DIGIT, bad, false};
-  kernels::SpacedScan scan =
-      kernelOf(table, TextFields<Unit>::scanSpaced)(text + bad, length - bad);
-  scan.stop += bad;
-  scan.digits += bad;
-  if (scan.stop < length) return {BYTECONV_ERR_DIGIT, scan.stop, false};
-  if (scan.digits % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit(text, length), false};
-  return {static_cast<std::ptrdiff_t>(scan.digits / 2), length, true};
-}
-
-template <class Unit>
-std::ptrdiff_t checkText(const Unit* text, std::size_t length, unsigned flags, std::size_t* stop) {
-  const Verdict verdict = verdictOn(kernels::chosenTextKernels(), text, length, flags);
-  report(stop, verdict.stop);
-  return verdict.result;
-}
-
-template <class Unit>
-std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t capacity, const Unit* text,
-                          std::size_t length, unsigned flags, std::size_t* stop) {
-  if (!present(bytes, capacity)) {
-    report(stop, 0);
-    return BYTECONV_ERR_ARGUMENT;
+  template <class Unit>
+  void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) const {
+    kernelOf(table, TextFields<Unit>::encodeSpaced)(bytes, count, out, lower);
   }
-  const kernels::TextKernels& table = kernels::chosenTextKernels();
-  const Verdict verdict = verdictOn(table, text, length, flags);
-  if (verdict.result < 0) {
-    report(stop, verdict.stop);
-    return verdict.result;
+  template <class Unit>
+  std::size_t findNotDigit(const Unit* text, std::size_t length) const {
+    return kernelOf(table, TextFields<Unit>::findNotDigit)(text, length);
   }
-  const auto count = static_cast<std::size_t>(verdict.result);
-  if (capacity < count) {
-    report(stop, 0);
-    return BYTECONV_ERR_SPACE;
+  template <class Unit>
+  kernels::SpacedScan scanSpaced(const Unit* text, std::size_t length) const {
+    return kernelOf(table, TextFields<Unit>::scanSpaced)(text, length);
   }
-  if (verdict.skipsSpace) {
-    kernelOf(table, TextFields<Unit>::decodeSpaced)(text, length, bytes);
-  } else {
-    if (count <= byteconv::short_kernels::kDecodePairs) {
-      byteconv::short_kernels::decode(text, count, bytes);
+  template <class Unit>
+  void decodeSpaced(const Unit* text, std::size_t length, unsigned char* out) const {
+    kernelOf(table, TextFields<Unit>::decodeSpaced)(text, length, out);
+  }
+  template <class Unit>
+  void decode(const Unit* digits, std::size_t pairs, unsigned char* out) const {
+    if (pairs <= byteconv::short_kernels::kDecodePairs) {
+      byteconv::short_kernels::decode(digits, pairs, out);
     } else {
-      byteconv::decodeWith(byteconv::chooseKernels(), text, count, bytes);
+      byteconv::decodeWith(byteconv::chooseKernels(), digits, pairs, out);
     }
   }
-  report(stop, length);
-  return verdict.result;
-}
+};
+
+namespace c = byteconv::c_functions;
 
 }  // namespace
 
@@ -131,35 +67,41 @@ extern "C" {
 
 std::ptrdiff_t byteconv_hex_encode(char* text, std::size_t capacity, const unsigned char* bytes,
                                    std::size_t count, unsigned flags) {
-  return encodeText(text, capacity, bytes, count, flags);
+  return c::encodeText(ChosenKit{}, text, capacity, bytes, count, flags);
 }
 
 std::ptrdiff_t byteconv_hex_encode16(std::uint16_t* text, std::size_t capacity,
                                      const unsigned char* bytes, std::size_t count,
                                      unsigned flags) {
-  return encodeText(text, capacity, bytes, count, flags);
+  return c::encodeText(ChosenKit{}, text, capacity, bytes, count, flags);
 }
 
 std::ptrdiff_t byteconv_hex_decode(unsigned char* bytes, std::size_t capacity, const char* text,
                                    std::size_t length, unsigned flags, std::size_t* stop) {
-  return decodeText(bytes, capacity, text, length, flags, stop);
+  return c::decodeText(ChosenKit{}, bytes, capacity, text, length, flags, stop);
 }
 
 std::ptrdiff_t byteconv_hex_decode16(unsigned char* bytes, std::size_t capacity,
                                      const std::uint16_t* text, std::size_t length, unsigned flags,
                                      std::size_t* stop) {
-  return decodeText(bytes, capacity, text, length, flags, stop);
+  return c::decodeText(ChosenKit{}, bytes, capacity, text, length, flags, stop);
 }
 
 std::ptrdiff_t byteconv_hex_check(const char* text, std::size_t length, unsigned flags,
                                   std::size_t* stop) {
-  return checkText(text, length, flags, stop);
+  return c::checkText(ChosenKit{}, text, length, flags, stop);
 }
 
 std::ptrdiff_t byteconv_hex_check16(const std::uint16_t* text, std::size_t length, unsigned flags,
                                     std::size_t* stop) {
-  return checkText(text, length, flags, stop);
+  return c::checkText(ChosenKit{}, text, length, flags, stop);
 }
+
+}  // extern "C"
+
+#endif
+
+extern "C" {
 
 const char* byteconv_strerror(std::ptrdiff_t result) {
   switch (result) {

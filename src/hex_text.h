@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "dispatch/registry.h"
 #include "kernels/kernels.h"
 #include "kernels/scalar.h"
 #if defined(BYTECONV_SSE2_BASELINE)
@@ -43,17 +44,23 @@ using kernels::encodeSpaced;
 #define BYTECONV_AVX2_DIRECT 1
 #endif
 
-// The kernels a call uses, chosen with one feature query: on an AVX2 CPU the AVX2 scan and
-// decode, called directly (no table), else the table of the best older instruction set.
+// The kernels a call uses, from the registry's choice: for the AVX2 and AVX-512 implementations
+// the AVX2 scan and decode, called directly (no table), else the table of the older one.
 struct Chosen {
   const kernels::Kernels* table;  // null for the direct AVX2 calls
 };
 
 inline Chosen chooseKernels() noexcept {
 #if defined(BYTECONV_AVX2_DIRECT)
-  if (kernels::cpuHasAvx2()) return {nullptr};
-  if (kernels::cpuHasSse41()) return {kernels::sse41Kernels()};
-  return {&kernels::scalarKernels()};
+  switch (dispatch::bestFor(dispatch::cpuFeatures())) {
+    case dispatch::Implementation::avx512:
+    case dispatch::Implementation::avx2:
+      return {nullptr};
+    case dispatch::Implementation::sse41:
+      return {kernels::sse41Kernels()};
+    default:
+      return {&kernels::scalarKernels()};
+  }
 #else
   return {&kernels::chosenKernels()};
 #endif

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The running CPU's features as the tests find them on their own, with the cpuid instruction and
-// the operating system's register-state mask, never through the library's query: what the
-// library's choice of kernels is checked against.
+// the operating system's register-state mask, never through the library's query, and the
+// implementations such a CPU runs by what their build flags enable: what the library's registry
+// is checked against.
 #ifndef BYTECONV_TESTS_CPU_FEATURES_H
 #define BYTECONV_TESTS_CPU_FEATURES_H
 
@@ -16,11 +17,10 @@
 namespace cpu {
 
 struct Features {
-  bool sse41 = false;
-  bool ssse3 = false;
-  bool avx2 = false;         // and the operating system saves the YMM registers
-  bool avx512Vbmi2 = false;  // BW, VBMI2, BMI2 and POPCNT; the operating system saves the ZMM state
-  bool avx512Vbmi = false;   // F, BW, VBMI, BMI1 and BMI2; the system saves the ZMM state
+  bool sse2 = false, sse3 = false, ssse3 = false, sse41 = false, sse42 = false, popcnt = false;
+  bool avx = false, avx2 = false, fma = false, f16c = false;  // the system saves the YMM state
+  bool bmi1 = false, bmi2 = false;
+  bool avx512f = false, avx512bw = false, avx512vbmi = false, avx512vbmi2 = false;  // and ZMM
 };
 
 #if defined(BYTECONV_TESTS_X86)
@@ -32,24 +32,33 @@ inline unsigned long long extendedControlRegister0() {
   return static_cast<unsigned long long>(high) << 32 | low;
 }
 
+inline bool bit(unsigned word, unsigned at) {
+  return (word >> at & 1) != 0;
+}
+
 inline Features features() {
   Features found;
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return found;
-  found.ssse3 = (ecx >> 9 & 1) != 0;
-  found.sse41 = (ecx >> 19 & 1) != 0;
-  const bool popcnt = (ecx >> 23 & 1) != 0;
-  const bool osSavesYmm =
-      (ecx >> 27 & 1) != 0 && (ecx >> 28 & 1) != 0 && (extendedControlRegister0() & 6) == 6;
+  found.sse2 = bit(edx, 26);
+  found.sse3 = bit(ecx, 0);
+  found.ssse3 = bit(ecx, 9);
+  found.sse41 = bit(ecx, 19);
+  found.sse42 = bit(ecx, 20);
+  found.popcnt = bit(ecx, 23);
+  const bool ymm = bit(ecx, 27) && (extendedControlRegister0() & 6) == 6;
+  const bool zmm = ymm && (extendedControlRegister0() & 0xE6) == 0xE6;
+  found.avx = ymm && bit(ecx, 28);
+  found.fma = found.avx && bit(ecx, 12);
+  found.f16c = found.avx && bit(ecx, 29);
   if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return found;
-  found.avx2 = osSavesYmm && (ebx >> 5 & 1) != 0;
-  const bool osSavesZmm = osSavesYmm && (extendedControlRegister0() & 0xE6) == 0xE6;
-  // The AVX-512 table is built for BMI2 and POPCNT too.
-  const bool bitTools = popcnt && (ebx >> 8 & 1) != 0;
-  found.avx512Vbmi2 =
-      osSavesZmm && bitTools && (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 6 & 1) != 0;
-  found.avx512Vbmi = osSavesZmm && (ebx >> 3 & 1) != 0 && (ebx >> 8 & 1) != 0 &&
-                     (ebx >> 16 & 1) != 0 && (ebx >> 30 & 1) != 0 && (ecx >> 1 & 1) != 0;
+  found.avx2 = found.avx && bit(ebx, 5);
+  found.bmi1 = bit(ebx, 3);
+  found.bmi2 = bit(ebx, 8);
+  found.avx512f = zmm && bit(ebx, 16);
+  found.avx512bw = zmm && bit(ebx, 30);
+  found.avx512vbmi = zmm && bit(ecx, 1);
+  found.avx512vbmi2 = zmm && bit(ecx, 6);
   return found;
 }
 
@@ -61,49 +70,65 @@ inline Features features() {
 
 #endif
 
-// The kernel tables this build has that the CPU can run, in the order the library lists them
-// (fastest last): the scalar definition; the baseline's own table, SSE2 on x86-64 or NEON on
-// 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1
-// with SSSE3, and AVX2, which also needs those two.
-inline std::vector<std::string> expectedKernels(bool baselineInBuild) {
-  const Features cpu = features();
+// What each implementation's build flags let the compiler use, written out here apart from the
+// library's own list: -msse4.1 -mssse3; -mavx2 (which brings SSE4.2 and POPCNT); the AVX-512 set
+// with BMI1, BMI2 and POPCNT (with clang, FMA and F16C too).
+inline bool runsSse41(const Features& f) {
+  return f.sse2 && f.sse3 && f.ssse3 && f.sse41;
+}
+inline bool runsAvx2(const Features& f) {
+  return runsSse41(f) && f.sse42 && f.popcnt && f.avx && f.avx2;
+}
+inline bool runsAvx512(const Features& f) {
+  return runsAvx2(f) && f.bmi1 && f.bmi2 && f.fma && f.f16c && f.avx512f && f.avx512bw &&
+         f.avx512vbmi && f.avx512vbmi2;
+}
+
+// The implementations this build holds that the CPU runs, oldest first.
+inline std::vector<std::string> runnableImplementations() {
   std::vector<std::string> names{"scalar"};
 #if defined(BYTECONV_TESTS_X86)
-  if (baselineInBuild) names.push_back("sse2");
-  if (cpu.sse41 && cpu.ssse3) names.push_back("sse4.1");
-  if (cpu.avx2 && cpu.sse41 && cpu.ssse3) names.push_back("avx2");
-#elif defined(__aarch64__)
-  if (baselineInBuild) names.push_back("neon");
-  (void)cpu;
-#else
-  (void)baselineInBuild;
-  (void)cpu;
+  const Features cpu = features();
+#if defined(__x86_64__)
+  names.push_back("sse2");
 #endif
+  if (runsSse41(cpu)) names.push_back("sse4.1");
+  if (runsAvx2(cpu)) names.push_back("avx2");
+#if defined(__x86_64__)
+  if (runsAvx512(cpu)) names.push_back("avx512");
+#endif
+#elif defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  names.push_back("neon");
+#endif
+  return names;
+}
+
+// The kernel tables this build has that the CPU can run, in the order the library lists them
+// (fastest last): the scalar definition; the baseline's own table, SSE2 on x86-64 or NEON on
+// 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1 and
+// AVX2, whose table the AVX-512 implementation shares.
+inline std::vector<std::string> expectedKernels(bool baselineInBuild) {
+  std::vector<std::string> names;
+  for (const std::string& name : runnableImplementations()) {
+    if ((name == "sse2" || name == "neon") && !baselineInBuild) continue;
+    if (name != "avx512") names.push_back(name);
+  }
   return names;
 }
 
 // The table the members take for long inputs on this CPU: on x86 the widest one the CPU has
 // beyond the SSE2 baseline (which serves short inputs only), elsewhere the baseline's.
 inline std::string bestKernel(bool baselineInBuild) {
-#if defined(BYTECONV_TESTS_X86)
-  (void)baselineInBuild;
-  const Features cpu = features();
-  if (cpu.avx2 && cpu.sse41 && cpu.ssse3) return "avx2";
-  if (cpu.sse41 && cpu.ssse3) return "sse4.1";
-  return "scalar";
-#else
-  return baselineInBuild ? expectedKernels(true).back() : "scalar";
-#endif
+  const std::vector<std::string> tables = expectedKernels(baselineInBuild);
+  const std::string& best = tables.back();
+  return best == "sse2" ? "scalar" : best;
 }
 
-// The table the C interface takes on this CPU: the members' best, or on 64-bit x86 the AVX-512
-// one where the CPU has AVX2 too (which a virtual CPU may hide).
+// The table the C interface takes on this CPU: the members' best, or the AVX-512 one where the
+// CPU runs that implementation.
 inline std::string bestTextKernel() {
-#if defined(__x86_64__)
-  const Features cpu = features();
-  if (cpu.avx512Vbmi2 && bestKernel(true) == "avx2") return "avx512";
-#endif
-  return bestKernel(true);
+  const std::string best = runnableImplementations().back();
+  return best == "avx512" ? best : bestKernel(true);
 }
 
 }  // namespace cpu

@@ -75,10 +75,9 @@ const Members kVariants[] = {
 // The newest variant the CPU runs, as the test finds its features with cpuid.
 Variant newestVariant() {
   const cpu::Features found = cpu::features();
-  const bool avx2 = found.avx2 && found.sse41 && found.ssse3;
-  if (avx2 && found.avx512Vbmi) return Variant::avx512;
-  if (avx2) return Variant::avx2;
-  if (found.sse41 && found.ssse3) return Variant::sse41;
+  if (cpu::runsAvx512(found)) return Variant::avx512;
+  if (cpu::runsAvx2(found)) return Variant::avx2;
+  if (cpu::runsSse41(found)) return Variant::sse41;
   return Variant::baseline;
 }
 
@@ -393,24 +392,16 @@ TEST(VariantChoiceTest, NewestTheCpuRunsAndCheckedUnderAccessCheckers) {
   EXPECT_EQ(variants::chosenVariant(true), checker ? Variant::checked : newest);
 }
 
-TEST(VariantChoiceTest, NewerExtensionsNeedTheOlderOnesTheirVariantsUse) {
-  struct Case {
-    bool avx512, avx2, sse41AndSsse3, checker;
-    Variant chosen;
+TEST(VariantChoiceTest, EachImplementationHasItsVariant) {
+  using byteconv::dispatch::Implementation;
+  const std::pair<Implementation, Variant> cases[] = {
+      {Implementation::avx512, Variant::avx512},   {Implementation::avx2, Variant::avx2},
+      {Implementation::sse41, Variant::sse41},     {Implementation::sse2, Variant::baseline},
+      {Implementation::scalar, Variant::baseline},
   };
-  const Case cases[] = {
-      {true, true, true, false, Variant::avx512},
-      {false, true, true, false, Variant::avx2},
-      {true, false, true, false, Variant::sse41},
-      {true, true, false, false, Variant::baseline},
-      {false, true, false, false, Variant::baseline},
-      {false, false, true, false, Variant::sse41},
-      {false, false, false, false, Variant::baseline},
-      {true, true, true, true, Variant::checked},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(variants::variantFor(c.avx512, c.avx2, c.sse41AndSsse3, c.checker), c.chosen)
-        << c.avx512 << c.avx2 << c.sse41AndSsse3 << c.checker;
+  for (const auto& [implementation, variant] : cases) {
+    EXPECT_EQ(variants::variantFor(implementation, false), variant);
+    EXPECT_EQ(variants::variantFor(implementation, true), Variant::checked);
   }
 }
 

@@ -9,7 +9,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include "dispatch/registry.h"
 #include "kernels/avx2.h"
+
+BYTECONV_COMPILED_FOR(avx512);
 
 namespace byteconv::kernels {
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Picks the kernel table for the running CPU.
 //
-// The choice is made on every call from the compiler's CPU-feature query rather than cached:
-// the library keeps no mutable state of its own, and the query is a load and a bit test of the
-// flags that the compiler runtime fills once per process (it also checks that the operating
-// system saves the AVX registers). This is the path of the DLLs and of systems without GNU
+// The choice is the registry's, made on every call rather than cached: the library keeps no
+// mutable state of its own, and the query reads the flags that the compiler runtime fills once
+// per process. This is the path of the DLLs and of systems without GNU
 // indirect functions; on x86-64 ELF with glibc the members' symbols are resolved once, at load
 // time, to whole-member variants (variants.h), and only longer inputs reach these tables.
 #include "kernels/kernels.h"
+
+#include "dispatch/registry.h"
 
 #if defined(BYTECONV_SSE2_BASELINE)
 #include "kernels/sse2.h"
@@ -47,27 +48,7 @@ const Kernels* sse2Kernels() noexcept {
 
 #endif
 
-#if defined(BYTECONV_X86_KERNELS)
-
-KernelList supportedKernels() noexcept {
-  KernelList list{{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
-  if (sse2Kernels() != nullptr) list.tables[list.count++] = sse2Kernels();
-  if (cpuHasSse41()) list.tables[list.count++] = sse41Kernels();
-  if (cpuHasAvx2()) list.tables[list.count++] = avx2Kernels();
-  return list;
-}
-
-const Kernels& chosenKernels() noexcept {
-#if defined(BYTECONV_ONLY_SCALAR)
-  return scalarKernels();  // a build for checking tools that follow the scalar path
-#else
-  if (cpuHasAvx2()) return *avx2Kernels();
-  if (cpuHasSse41()) return *sse41Kernels();
-  return scalarKernels();
-#endif
-}
-
-#else
+#if !defined(BYTECONV_X86_KERNELS)
 
 const Kernels* sse41Kernels() noexcept {
   return nullptr;
@@ -76,17 +57,51 @@ const Kernels* avx2Kernels() noexcept {
   return nullptr;
 }
 
-// Elsewhere the baseline decides: NEON on 64-bit Arm, the scalar definition on the rest.
+#endif
+
+namespace {
+
+using dispatch::Implementation;
+
+// Each implementation's own table, or null where the build has none. The AVX-512 implementation
+// takes the AVX2 table's block loops for long inputs.
+const Kernels* tableOf(Implementation implementation) {
+  switch (implementation) {
+    case Implementation::sse2:
+      return sse2Kernels();
+    case Implementation::sse41:
+      return sse41Kernels();
+    case Implementation::avx2:
+    case Implementation::avx512:
+      return avx2Kernels();
+    case Implementation::neon:
+      return neonKernels();
+    case Implementation::scalar:
+      break;
+  }
+  return &scalarKernels();
+}
+
+}  // namespace
+
 KernelList supportedKernels() noexcept {
-  KernelList list{{&scalarKernels(), nullptr, nullptr, nullptr}, 1};
-  if (neonKernels() != nullptr) list.tables[list.count++] = neonKernels();
+  const dispatch::ImplementationList runnable = dispatch::runnableOn(dispatch::cpuFeatures());
+  KernelList list{{}, 0};
+  for (std::size_t at = 0; at < runnable.count; ++at) {
+    const Kernels* table = tableOf(runnable.items[at]);
+    if (table != nullptr && (list.count == 0 || list.tables[list.count - 1] != table))
+      list.tables[list.count++] = table;
+  }
   return list;
 }
 
+// The SSE2 table serves short inputs only: on a CPU with SSE2 alone, long ones take the scalar
+// definition.
 const Kernels& chosenKernels() noexcept {
-  return neonKernels() != nullptr ? *neonKernels() : scalarKernels();
+  const Implementation best = dispatch::bestFor(dispatch::cpuFeatures());
+  if (best == Implementation::sse2) return scalarKernels();
+  const Kernels* table = tableOf(best);
+  return table != nullptr ? *table : scalarKernels();
 }
-
-#endif
 
 }  // namespace byteconv::kernels

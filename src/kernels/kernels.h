@@ -54,7 +54,8 @@ const Kernels* neonKernels() noexcept;
 const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
 
-// Every table the running CPU can execute, fastest last, and the one the members use.
+// Every table the running CPU can execute, fastest last, and the one the members use for long
+// inputs: both as the registry (dispatch/registry.h) finds them.
 struct KernelList {
   const Kernels* tables[4];
   std::size_t count;
@@ -64,25 +65,9 @@ const Kernels& chosenKernels() noexcept;
 
 #if defined(BYTECONV_X86_KERNELS)
 
-// The CPU-feature queries of the choice: a load and bit tests of the flags the compiler runtime
-// fills once per process. Internal linkage, so that a copy built for AVX2 never serves the rest.
-static inline bool cpuHasSse41() noexcept {
-  return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
-}
-// The AVX2 table hands short inputs to the SSE4.1 one, and a virtual CPU may offer AVX2 while
-// hiding the older extensions.
-static inline bool cpuHasAvx2() noexcept {
-  return __builtin_cpu_supports("avx2") && cpuHasSse41();
-}
-// The AVX-512 text table is the AVX2 one but for its white-space squeeze: asked only once
-// cpuHasAvx2() holds. It is built for BMI2 and POPCNT too, which a virtual CPU may hide.
-static inline bool cpuHasAvx512Vbmi2() noexcept {
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
-         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-
-// The AVX2 table's scan and decode, for a member that has found AVX2 with cpuHasAvx2() to call
-// directly: short texts, the common case, then pay no second query and no call through a table.
+// The AVX2 table's scan and decode, for a member whose implementation is the AVX2 or the AVX-512
+// one to call directly: short texts, the common case, then pay no second query and no call through
+// a table.
 bool scanAvx2(const char* text, std::size_t& length) noexcept;
 bool scanAvx2(const Wide* text, std::size_t& length) noexcept;
 void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The bulk members' symbols as GNU indirect functions: each resolver runs once, when the loader
-// binds the symbol (at load time, or at the first call without LD_BIND_NOW; in a static program
-// through its IRELATIVE relocations, before any constructor), and returns the member of the
-// variant for this CPU (variants.h). A call then goes through the PLT straight to that variant,
-// as calls to glibc's string functions go to theirs. The symbols keep their names and version;
-// only their ELF type is GNU_IFUNC, which the loader alone sees.
+// The bulk members' and C functions' symbols as GNU indirect functions: each resolver runs once,
+// when the loader binds the symbol (at load time, or at the first call without LD_BIND_NOW; in a
+// static program through its IRELATIVE relocations, before any constructor), and returns the member
+// of the variant for this CPU (variants.h). A call then goes through the PLT straight to that
+// variant, as calls to glibc's string functions go to theirs. The symbols keep their names and
+// version; only their ELF type is GNU_IFUNC, which the loader alone sees.
 //
 // The public headers declare the members as class members, which cannot carry the ifunc
 // attribute; the declarations here give their mangled names to free functions instead. This file
@@ -26,6 +26,16 @@ using Encode = int(const unsigned char*, int, char*, int) noexcept;
 using EncodeWide = int(const unsigned char*, int, Wide*, int) noexcept;
 using Decode = int(const char*, unsigned char*, int) noexcept;
 using DecodeWide = int(const Wide*, unsigned char*, int) noexcept;
+using HexEncode = std::ptrdiff_t(char*, std::size_t, const unsigned char*, std::size_t,
+                                 unsigned) noexcept;
+using HexEncodeWide = std::ptrdiff_t(Wide*, std::size_t, const unsigned char*, std::size_t,
+                                     unsigned) noexcept;
+using HexDecode = std::ptrdiff_t(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
+                                 std::size_t*) noexcept;
+using HexDecodeWide = std::ptrdiff_t(unsigned char*, std::size_t, const Wide*, std::size_t,
+                                     unsigned, std::size_t*) noexcept;
+using HexCheck = std::ptrdiff_t(const char*, std::size_t, unsigned, std::size_t*) noexcept;
+using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
 
 }  // namespace
 
@@ -43,6 +53,26 @@ using DecodeWide = int(const Wide*, unsigned char*, int) noexcept;
         return variants::sse41::MEMBER;                                                 \
       case Variant::checked:                                                            \
         return variants::checked::MEMBER;                                               \
+      case Variant::baseline:                                                           \
+        break;                                                                          \
+    }                                                                                   \
+    return variants::baseline::MEMBER;                                                  \
+  }                                                                                     \
+  }                                                                                     \
+  TYPE SYMBOL##_entry __asm__(#SYMBOL) __attribute__((ifunc(#RESOLVER), visibility("default")));
+
+// The same for a bulk C function, which every variant but the checked one has.
+#define BYTECONV_RESOLVED_C(SYMBOL, RESOLVER, TYPE, MEMBER)                             \
+  extern "C" {                                                                          \
+  BYTECONV_BEFORE_CONSTRUCTORS __attribute__((visibility("hidden"))) TYPE* RESOLVER() { \
+    switch (chosenVariant(false)) {                                                     \
+      case Variant::avx512:                                                             \
+        return variants::avx512::MEMBER;                                                \
+      case Variant::avx2:                                                               \
+        return variants::avx2::MEMBER;                                                  \
+      case Variant::sse41:                                                              \
+        return variants::sse41::MEMBER;                                                 \
+      case Variant::checked:                                                            \
       case Variant::baseline:                                                           \
         break;                                                                          \
     }                                                                                   \
@@ -69,5 +99,13 @@ BYTECONV_RESOLVED(_ZN13CUtilHexWcStr19fromByteArrayWithWSEPKhiPti,
                   byteconv_resolve_fromByteArrayWithWSWide, EncodeWide, fromByteArrayWithWS, false)
 BYTECONV_RESOLVED(_ZN13CUtilHexWcStr11toByteArrayEPKtPhi, byteconv_resolve_toByteArrayWide,
                   DecodeWide, toByteArray, true)
+
+// The C interface
+BYTECONV_RESOLVED_C(byteconv_hex_encode, byteconv_resolve_hex_encode, HexEncode, hexEncode)
+BYTECONV_RESOLVED_C(byteconv_hex_encode16, byteconv_resolve_hex_encode16, HexEncodeWide, hexEncode)
+BYTECONV_RESOLVED_C(byteconv_hex_decode, byteconv_resolve_hex_decode, HexDecode, hexDecode)
+BYTECONV_RESOLVED_C(byteconv_hex_decode16, byteconv_resolve_hex_decode16, HexDecodeWide, hexDecode)
+BYTECONV_RESOLVED_C(byteconv_hex_check, byteconv_resolve_hex_check, HexCheck, hexCheck)
+BYTECONV_RESOLVED_C(byteconv_hex_check16, byteconv_resolve_hex_check16, HexCheckWide, hexCheck)
 
 #endif

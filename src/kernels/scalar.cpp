@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kernels/scalar.h"
 
+#include "dispatch/registry.h"
 #include "kernels/kernels.h"
+
+BYTECONV_COMPILED_FOR(scalar);
 
 namespace byteconv::kernels {
 

@@ -59,6 +59,7 @@ constexpr Bytes32 inBothLanes(const char (&lane)[17]) {
 struct alignas(32) Constants {
   Bytes32 nibbleMask = repeated(0x0F);
   Bytes32 digits = inBothLanes("0123456789ABCDEF");
+  Bytes32 lowerDigits = inBothLanes("0123456789abcdef");
   // Two entries, one for a character's high and one for its low nibble, whose sum reaches 0x80
   // only for a character that is no hex digit. A high nibble of 3 ('0' to '9') adds 0x40, which
   // the low nibbles 10 to 15 bring to 0x80; one of 4 or 6 (letters) adds 0x41, which all but the
@@ -76,6 +77,7 @@ struct alignas(32) Constants {
   // high nibbles of pairs without SSSE3's multiply-add.
   Bytes32 nine = repeated(9);
   Bytes32 letterGap = repeated('A' - '0' - 10);
+  Bytes32 lowerLetterGap = repeated('a' - '0' - 10);
   Bytes32 zeroDigit = repeated('0');
   Bytes32 caseBit = repeated(0x20);
   Bytes32 letterA = repeated('a');
@@ -102,23 +104,31 @@ BYTECONV_LOAD_HELPER __m256i vector256(const Bytes32& bytes) {
 }
 #endif
 
+// The digits of nibbles, uppercase unless kLower.
+template <bool kLower>
+BYTECONV_LOAD_HELPER const Bytes32& digitTable(const Constants& c) {
+  return kLower ? c.lowerDigits : c.digits;
+}
+
 // The digit characters of 16 nibbles.
+template <bool kLower>
 inline __m128i digitsOf(__m128i nibbles) {
   const Constants& c = constants();
 #if defined(__SSSE3__)
-  return _mm_shuffle_epi8(vector128(c.digits), nibbles);
+  return _mm_shuffle_epi8(vector128(digitTable<kLower>(c)), nibbles);
 #else
-  const __m128i letters =
-      _mm_and_si128(_mm_cmpgt_epi8(nibbles, vector128(c.nine)), vector128(c.letterGap));
+  const __m128i gap = vector128(kLower ? c.lowerLetterGap : c.letterGap);
+  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, vector128(c.nine)), gap);
   return _mm_add_epi8(_mm_add_epi8(nibbles, vector128(c.zeroDigit)), letters);
 #endif
 }
 
 // The 32 digits of the 16 bytes in `bytes`, as two vectors of 16 characters in text order.
+template <bool kLower>
 inline void digitsOfBytes(__m128i bytes, __m128i& first, __m128i& second) {
   const __m128i mask = vector128(constants().nibbleMask);
-  const __m128i high = digitsOf(_mm_and_si128(_mm_srli_epi16(bytes, 4), mask));
-  const __m128i low = digitsOf(_mm_and_si128(bytes, mask));
+  const __m128i high = digitsOf<kLower>(_mm_and_si128(_mm_srli_epi16(bytes, 4), mask));
+  const __m128i low = digitsOf<kLower>(_mm_and_si128(bytes, mask));
   first = _mm_unpacklo_epi8(high, low);
   second = _mm_unpackhi_epi8(high, low);
 }
@@ -162,10 +172,11 @@ inline void store32(Wide* out, __m256i chars) {
 // The 64 digits of the 32 bytes in `bytes`: those of its first 16 bytes in `first`, of its last
 // 16 in `second`. Quarters in the order 0 2 1 3 let the unpacks, which work within lanes, give
 // each half's digits in text order: one lane crossing, before the work.
+template <bool kLower>
 inline void digitsOfHalves(__m256i bytes, __m256i& first, __m256i& second) {
   const Constants& c = constants();
   const __m256i spread = _mm256_permute4x64_epi64(bytes, 0xD8);
-  const __m256i table = vector256(c.digits);
+  const __m256i table = vector256(digitTable<kLower>(c));
   const __m256i high = _mm256_shuffle_epi8(
       table, _mm256_and_si256(_mm256_srli_epi16(spread, 4), vector256(c.nibbleMask)));
   const __m256i low = _mm256_shuffle_epi8(table, _mm256_and_si256(spread, vector256(c.nibbleMask)));
@@ -184,9 +195,9 @@ inline void store64(Wide* out, __m512i chars) {
 // from one register. A byte permute reads six bits of each index, so the 16 digits in each of its
 // four lanes serve a nibble whatever the two bits above it hold; quadwords in the order 0 4 1 5 2 6
 // 3 7 let the unpacks, which work within 128-bit lanes, give each half's digits in text order.
-template <class Unit>
+template <bool kLower, class Unit>
 void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
-  const __m512i table = _mm512_broadcast_i32x4(vector128(constants().digits));
+  const __m512i table = _mm512_broadcast_i32x4(vector128(digitTable<kLower>(constants())));
   const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
   const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32));
   const __m512i spread =
@@ -199,12 +210,13 @@ void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
 }
 #else
 // The digits of 33 to 64 bytes: those of the first 32 and of the last 32.
-template <class Unit>
+template <bool kLower, class Unit>
 void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
   __m256i first, second, lastFirst, lastSecond;
-  digitsOfHalves(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)), first, second);
-  digitsOfHalves(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32)),
-                 lastFirst, lastSecond);
+  digitsOfHalves<kLower>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)), first,
+                         second);
+  digitsOfHalves<kLower>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32)),
+                         lastFirst, lastSecond);
   store32(out, first);
   store32(out + 32, second);
   store32(out + 2 * count - 64, lastFirst);
@@ -212,12 +224,13 @@ void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
 }
 #endif
 // The digits of 17 to 32 bytes: those of the first 16 and of the last 16, as one vector.
-template <class Unit>
+template <bool kLower, class Unit>
 void encode17To32(const unsigned char* bytes, std::size_t count, Unit* out) {
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
   __m256i first, second;
-  digitsOfHalves(_mm256_inserti128_si256(_mm256_castsi128_si256(head), last, 1), first, second);
+  digitsOfHalves<kLower>(_mm256_inserti128_si256(_mm256_castsi128_si256(head), last, 1), first,
+                         second);
   store32(out, first);
   store32(out + 2 * count - 32, second);
 }
@@ -233,48 +246,66 @@ constexpr std::size_t kLongPiecesFrom = 16;
 #endif
 
 // The digits of kLongPiecesFrom to kEncodeBytes bytes.
-template <class Unit>
+template <bool kLower, class Unit>
 void encodeLongPieces(const unsigned char* bytes, std::size_t count, Unit* out) {
 #if defined(__AVX2__)
-  if (count > 32) return encode33To64(bytes, count, out);
-  encode17To32(bytes, count, out);
+  if (count > 32) return encode33To64<kLower>(bytes, count, out);
+  encode17To32<kLower>(bytes, count, out);
 #else
   __m128i first, second;
   for (std::size_t at = 0; at + 16 < count; at += 16) {
-    digitsOfBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), first, second);
+    digitsOfBytes<kLower>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), first,
+                          second);
     store16(out + 2 * at, first);
     store16(out + 2 * at + 16, second);
   }
-  digitsOfBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16)), first,
-                second);
+  digitsOfBytes<kLower>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16)),
+                        first, second);
   store16(out + 2 * count - 32, first);
   store16(out + 2 * count - 16, second);
 #endif
 }
 
-// Writes the 2 * count digits of `bytes` and a terminator, for a count up to kEncodeBytes. From 4
-// bytes on, the first and the last part of the array are converted as overlapping pieces, which
-// write the same units where they meet.
-template <class Unit>
-BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+// Writes the 2 * count digits of `bytes`, uppercase unless kLower, for a count up to
+// kEncodeBytes; nothing after them. From 4 bytes on, the first and the last part of the array are
+// converted as overlapping pieces, which write the same units where they meet.
+template <bool kLower, class Unit>
+BYTECONV_LOAD_HELPER void encodePairs(const unsigned char* bytes, std::size_t count, Unit* out) {
   __m128i first, second;
   if (count >= kLongPiecesFrom) {
-    encodeLongPieces(bytes, count, out);
+    encodeLongPieces<kLower>(bytes, count, out);
   } else if (count >= 8) {
-    digitsOfBytes(_mm_unpacklo_epi64(load8(bytes), load8(bytes + count - 8)), first, second);
+    digitsOfBytes<kLower>(_mm_unpacklo_epi64(load8(bytes), load8(bytes + count - 8)), first,
+                          second);
     store16(out, first);
     store16(out + 2 * count - 16, second);
   } else if (count >= 4) {
-    digitsOfBytes(_mm_unpacklo_epi32(load4(bytes), load4(bytes + count - 4)), first, second);
+    digitsOfBytes<kLower>(_mm_unpacklo_epi32(load4(bytes), load4(bytes + count - 4)), first,
+                          second);
     store8(out, first);
     store8(out + 2 * count - 8, _mm_srli_si128(first, 8));
   } else {
+    const HexPairTable& pairs = kLower ? kLowerHexPairOf : kHexPairOf;
     for (std::size_t i = 0; i < count; ++i) {
-      out[2 * i] = static_cast<Unit>(kHexPairOf[bytes[i]][0]);
-      out[2 * i + 1] = static_cast<Unit>(kHexPairOf[bytes[i]][1]);
+      out[2 * i] = static_cast<Unit>(pairs[bytes[i]][0]);
+      out[2 * i + 1] = static_cast<Unit>(pairs[bytes[i]][1]);
     }
   }
+}
+
+// The members' encode: uppercase digits and a terminator, 2 * count + 1 units.
+template <class Unit>
+BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+  encodePairs<false>(bytes, count, out);
   out[2 * count] = 0;
+}
+
+// The C interface's encode: exactly the 2 * count digits, in either case.
+template <class Unit>
+BYTECONV_LOAD_HELPER void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out,
+                                       bool lower) {
+  if (lower) return encodePairs<true>(bytes, count, out);
+  encodePairs<false>(bytes, count, out);
 }
 
 // 16 or 8 units as characters, by saturating packs: a wide unit above 0xFF becomes
@@ -485,6 +516,70 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   }
 #endif
   return hexLengthByBlocks(text);
+}
+
+// Bit i set when character i of the 16 is not a hex digit.
+inline unsigned notDigitBits16(__m128i chars) {
+#if defined(__SSSE3__)
+  return static_cast<unsigned>(_mm_movemask_epi8(notDigitSigns(chars)));
+#else
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(digitLanes(chars), _mm_setzero_si128())));
+#endif
+}
+
+// The units the windows of findNotDigit() span: 32 with AVX2, else 16.
+#if defined(__AVX2__)
+constexpr std::size_t kWindowUnits = 32;
+template <class Unit>
+BYTECONV_LOAD_HELPER std::uint64_t notDigitBitsOfWindow(const Unit* text) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(notDigitSigns(window32(text))));
+}
+#else
+constexpr std::size_t kWindowUnits = 16;
+template <class Unit>
+BYTECONV_LOAD_HELPER std::uint64_t notDigitBitsOfWindow(const Unit* text) {
+  return notDigitBits16(chars16(text));
+}
+#endif
+
+// The index of the first unit of text[0, length) that is no hex digit, or `length`, for a
+// length of at most kTextUnits. Every read lies inside the text: its first and last parts are
+// read as windows that overlap where they meet, and the units of the last window that an earlier
+// one has read are shifted out.
+template <class Unit>
+BYTECONV_LOAD_HELPER std::size_t findNotDigit(const Unit* text, std::size_t length) {
+  if (length >= kWindowUnits) {
+    std::size_t at = 0;
+    for (; at + kWindowUnits < length; at += kWindowUnits) {
+      const std::uint64_t stops = notDigitBitsOfWindow(text + at);
+      if (stops != 0) return at + static_cast<unsigned>(__builtin_ctzll(stops));
+    }
+    const std::uint64_t rest =
+        notDigitBitsOfWindow(text + length - kWindowUnits) >> (at + kWindowUnits - length);
+    return rest == 0 ? length : at + static_cast<unsigned>(__builtin_ctzll(rest));
+  }
+#if defined(__AVX2__)
+  if (length >= 16) {
+    const unsigned head = notDigitBits16(chars16(text));
+    if (head != 0) return static_cast<unsigned>(__builtin_ctz(head));
+    const unsigned rest = notDigitBits16(chars16(text + length - 16)) >> (32 - length);
+    return rest == 0 ? length : 16 + static_cast<unsigned>(__builtin_ctz(rest));
+  }
+#endif
+  if (length >= 8) {
+    const unsigned both =
+        notDigitBits16(_mm_unpacklo_epi64(chars8(text), chars8(text + length - 8)));
+    if ((both & 0xFF) != 0) return static_cast<unsigned>(__builtin_ctz(both));
+    const unsigned rest = both >> 8 >> (16 - length);
+    return rest == 0 ? length : 8 + static_cast<unsigned>(__builtin_ctz(rest));
+  }
+  std::size_t at = 0;
+  for (; at < length; ++at) {
+    const unsigned code = unitCode(text, at);
+    if (code > 0xFF || kNibbleOfCode[code] == kNotHexDigit) break;
+  }
+  return at;
 }
 
 // Each pair of 16 digit characters, high * 16 + low, in the low byte of its 16-bit lane.

@@ -3,10 +3,13 @@
 // -msse4.1 and only called when the CPU has SSE4.1 and SSSE3.
 #include <immintrin.h>
 
+#include "dispatch/registry.h"
 #include "kernels/block_loops.h"
 #include "kernels/text_kernels.h"
 #include "kernels/text_loops.h"
 #include "kernels/vector128.h"
+
+BYTECONV_COMPILED_FOR(sse41);
 
 namespace byteconv::kernels {
 

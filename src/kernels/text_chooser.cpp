@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The scalar table of the C interface's kernels, and the choice among the tables, made on every
-// call as the members' choice is (chooser.cpp).
+// The scalar table of the C interface's kernels, and each implementation's table, chosen on every
+// call as the members' tables are (chooser.cpp).
 #include "kernels/scalar.h"
 #include "kernels/text_kernels.h"
+
+#include "dispatch/registry.h"
 
 namespace byteconv::kernels {
 
@@ -28,62 +30,59 @@ const TextKernels& scalarTextKernels() noexcept {
   return kScalarText;
 }
 
-#if defined(BYTECONV_X86_KERNELS)
-
-#if defined(BYTECONV_AVX512_KERNELS)
-constexpr bool kAvx512InBuild = true;
-#else
-// 32-bit builds have no AVX-512 table.
-constexpr bool kAvx512InBuild = false;
-const TextKernels* avx512TextKernels() noexcept {
-  return nullptr;
-}
-#endif
-
-TextKernelList supportedTextKernels() noexcept {
-  TextKernelList list{{&kScalarText, nullptr, nullptr, nullptr}, 1};
-  if (cpuHasSse41()) list.tables[list.count++] = sse41TextKernels();
-  if (!cpuHasAvx2()) return list;
-  list.tables[list.count++] = avx2TextKernels();
-  if (kAvx512InBuild && cpuHasAvx512Vbmi2()) list.tables[list.count++] = avx512TextKernels();
-  return list;
-}
-
-const TextKernels& chosenTextKernels() noexcept {
-#if defined(BYTECONV_ONLY_SCALAR)
-  return kScalarText;
-#else
-  if (cpuHasAvx2()) {
-    return kAvx512InBuild && cpuHasAvx512Vbmi2() ? *avx512TextKernels() : *avx2TextKernels();
-  }
-  if (cpuHasSse41()) return *sse41TextKernels();
-  return kScalarText;
-#endif
-}
-
-#else
-
+#if !defined(BYTECONV_X86_KERNELS)
 const TextKernels* sse41TextKernels() noexcept {
   return nullptr;
 }
 const TextKernels* avx2TextKernels() noexcept {
   return nullptr;
 }
+#endif
+#if !defined(BYTECONV_AVX512_KERNELS)
 const TextKernels* avx512TextKernels() noexcept {
   return nullptr;
 }
+#endif
+
+namespace {
+
+using dispatch::Implementation;
+
+// Each implementation's text table, or null where the build has none. The SSE2 implementation has
+// none of its own: it takes the scalar definition.
+const TextKernels* textTableOf(Implementation implementation) {
+  switch (implementation) {
+    case Implementation::sse41:
+      return sse41TextKernels();
+    case Implementation::avx2:
+      return avx2TextKernels();
+    case Implementation::avx512:
+      return avx512TextKernels();
+    case Implementation::neon:
+      return neonTextKernels();
+    case Implementation::scalar:
+    case Implementation::sse2:
+      break;
+  }
+  return &kScalarText;
+}
+
+}  // namespace
 
 TextKernelList supportedTextKernels() noexcept {
-  TextKernelList list{{&kScalarText, nullptr, nullptr, nullptr}, 1};
-  if (neonTextKernels() != nullptr) list.tables[list.count++] = neonTextKernels();
+  const dispatch::ImplementationList runnable = dispatch::runnableOn(dispatch::cpuFeatures());
+  TextKernelList list{{}, 0};
+  for (std::size_t at = 0; at < runnable.count; ++at) {
+    const TextKernels* table = textTableOf(runnable.items[at]);
+    if (table != nullptr && (list.count == 0 || list.tables[list.count - 1] != table))
+      list.tables[list.count++] = table;
+  }
   return list;
 }
 
-// NEON, where the build has it, is part of every CPU of the target: no query.
 const TextKernels& chosenTextKernels() noexcept {
-  return neonTextKernels() != nullptr ? *neonTextKernels() : kScalarText;
+  const TextKernels* table = textTableOf(dispatch::bestFor(dispatch::cpuFeatures()));
+  return table != nullptr ? *table : kScalarText;
 }
-
-#endif
 
 }  // namespace byteconv::kernels

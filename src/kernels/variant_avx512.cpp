@@ -10,7 +10,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include "dispatch/registry.h"
 #include "kernels/variant_members.h"
+
+BYTECONV_COMPILED_FOR(avx512);
 
 #if defined(BYTECONV_RESOLVED_MEMBERS)
 
@@ -229,6 +232,7 @@ struct Paths : members::CommonShortPaths {
 struct Avx512Kit : members::Avx2BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
+  static const TextKernels& textTable() { return *avx512TextKernels(); }
 };
 
 }  // namespace
@@ -236,6 +240,7 @@ struct Avx512Kit : members::Avx2BlockLoops {
 }  // namespace byteconv::kernels
 
 BYTECONV_DEFINE_PLAIN_MEMBERS(avx512, Avx512Kit)
+BYTECONV_DEFINE_C_FUNCTIONS(avx512, Avx512Kit)
 
 #undef BYTECONV_LIKELY
 #undef BYTECONV_RARELY

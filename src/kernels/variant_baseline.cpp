@@ -2,9 +2,11 @@
 // The members' baseline and checked variants (variants.h), the spaced encoders of every variant
 // and the choice the resolvers make. Built for the x86-64 baseline: SSE2, which every CPU of the
 // architecture has.
-#include "kernels/checking_tools.h"
+#include "dispatch/registry.h"
 #include "kernels/sse2.h"
 #include "kernels/variant_members.h"
+
+BYTECONV_COMPILED_FOR(sse2);
 
 #if defined(BYTECONV_RESOLVED_MEMBERS)
 
@@ -17,6 +19,7 @@ namespace {
 struct BaselineKit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
+  static const TextKernels& textTable() { return scalarTextKernels(); }
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(scalarKernels(), out)(bytes, count, out);
@@ -66,6 +69,7 @@ struct SpacedKit {
 
 BYTECONV_DEFINE_PLAIN_MEMBERS(baseline, BaselineKit)
 BYTECONV_DEFINE_SPACED_MEMBERS(baseline, BaselineKit)
+BYTECONV_DEFINE_C_FUNCTIONS(baseline, BaselineKit)
 BYTECONV_DEFINE_PLAIN_MEMBERS(checked, CheckedKit)
 BYTECONV_DEFINE_SPACED_MEMBERS(checked, BaselineKit)
 BYTECONV_DEFINE_SPACED_MEMBERS(sse41, SpacedKit<sse41Kernels>)
@@ -74,17 +78,9 @@ BYTECONV_DEFINE_SPACED_MEMBERS(avx512, SpacedKit<avx2Kernels>)
 
 namespace byteconv::kernels::variants {
 
-// The feature queries are written out rather than taken from kernels.h's helpers, so that nothing
-// instrumented is called should the compiler not inline them.
 Variant chosenVariant(bool forScan) noexcept {
-  __builtin_cpu_init();
-  const bool sse41 = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
-  const bool checker = forScan && runningUnderAccessChecker();
-  // GCC's and Clang's runtimes count an AVX-512 extension only where the system saves its state.
-  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&
-                      __builtin_cpu_supports("bmi2");
-  return variantFor(avx512, __builtin_cpu_supports("avx2"), sse41, checker);
+  const bool checker = forScan && dispatch::accessCheckerRunning();
+  return variantFor(dispatch::bestFor(dispatch::cpuFeatures()), checker);
 }
 
 }  // namespace byteconv::kernels::variants

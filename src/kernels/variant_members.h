@@ -15,7 +15,9 @@
 
 #include <cstddef>
 
+#include "c_functions.h"
 #include "kernels/short_texts.h"
+#include "kernels/text_kernels.h"
 #include "kernels/variants.h"
 
 namespace byteconv::kernels {
@@ -182,6 +184,49 @@ BYTECONV_LOAD_HELPER int hexTextToBytes(const Unit* text, unsigned char* bytes, 
   return longHexTextToBytes<Kit>(text, bytes, capacity);
 }
 
+// The kit of the C functions (c_functions.h) in a variant whose members use `Kit`: short inputs
+// through the short paths, which read only inside their texts, longer ones through the variant's
+// text table (Kit::textTable()) and its members' block loops.
+template <class Kit>
+struct TextKit {
+  template <class Unit>
+  BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out,
+                                   bool lower) const {
+    if (BYTECONV_RARELY(count > short_texts::kEncodeBytes)) {
+      return kernelOf(Kit::textTable(), TextFields<Unit>::encode)(bytes, count, out, lower);
+    }
+    short_texts::encodeDigits(bytes, count, out, lower);
+  }
+  template <class Unit>
+  void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) const {
+    kernelOf(Kit::textTable(), TextFields<Unit>::encodeSpaced)(bytes, count, out, lower);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER std::size_t findNotDigit(const Unit* text, std::size_t length) const {
+    if (BYTECONV_RARELY(length > short_texts::kTextUnits)) {
+      return kernelOf(Kit::textTable(), TextFields<Unit>::findNotDigit)(text, length);
+    }
+    return short_texts::findNotDigit(text, length);
+  }
+  template <class Unit>
+  SpacedScan scanSpaced(const Unit* text, std::size_t length) const {
+    return kernelOf(Kit::textTable(), TextFields<Unit>::scanSpaced)(text, length);
+  }
+  template <class Unit>
+  void decodeSpaced(const Unit* text, std::size_t length, unsigned char* out) const {
+    kernelOf(Kit::textTable(), TextFields<Unit>::decodeSpaced)(text, length, out);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs,
+                                   unsigned char* out) const {
+    if (BYTECONV_RARELY(pairs > short_texts::kTextUnits / 2)) {
+      decodeLong<Kit>(digits, pairs, out);
+      return;
+    }
+    short_texts::decode(digits, pairs, out);
+  }
+};
+
 }  // namespace members
 
 }  // namespace
@@ -223,6 +268,38 @@ BYTECONV_LOAD_HELPER int hexTextToBytes(const Unit* text, unsigned char* bytes, 
                           int capacity) noexcept {                          \
     return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity); \
   }                                                                         \
+  }
+
+// Defines, in namespace byteconv::kernels::variants::NAME, the bulk C functions over the kit of
+// the variant's members KIT.
+#define BYTECONV_DEFINE_C_FUNCTIONS(NAME, KIT)                                                    \
+  namespace byteconv::kernels::variants::NAME {                                                   \
+  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,          \
+                           std::size_t count, unsigned flags) noexcept {                          \
+    return c_functions::encodeText(members::TextKit<KIT>{}, text, capacity, bytes, count, flags); \
+  }                                                                                               \
+  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,          \
+                           std::size_t count, unsigned flags) noexcept {                          \
+    return c_functions::encodeText(members::TextKit<KIT>{}, text, capacity, bytes, count, flags); \
+  }                                                                                               \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,          \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept {      \
+    return c_functions::decodeText(members::TextKit<KIT>{}, bytes, capacity, text, length, flags, \
+                                   stop);                                                         \
+  }                                                                                               \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,          \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept {      \
+    return c_functions::decodeText(members::TextKit<KIT>{}, bytes, capacity, text, length, flags, \
+                                   stop);                                                         \
+  }                                                                                               \
+  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,                   \
+                          std::size_t* stop) noexcept {                                           \
+    return c_functions::checkText(members::TextKit<KIT>{}, text, length, flags, stop);            \
+  }                                                                                               \
+  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,                   \
+                          std::size_t* stop) noexcept {                                           \
+    return c_functions::checkText(members::TextKit<KIT>{}, text, length, flags, stop);            \
+  }                                                                                               \
   }
 
 #endif  // BYTECONV_KERNELS_VARIANT_MEMBERS_H

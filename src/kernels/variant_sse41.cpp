@@ -2,7 +2,10 @@
 // The members' SSE4.1 variant (variants.h): the short paths built with SSSE3's byte shuffle and
 // SSE4.1, the SSE4.1 block loops for longer inputs. Built with -msse4.1 -mssse3; resolved to only
 // on a CPU with both.
+#include "dispatch/registry.h"
 #include "kernels/variant_members.h"
+
+BYTECONV_COMPILED_FOR(sse41);
 
 #if defined(BYTECONV_RESOLVED_MEMBERS)
 
@@ -13,6 +16,7 @@ namespace {
 struct Sse41Kit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
+  static const TextKernels& textTable() { return *sse41TextKernels(); }
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(*sse41Kernels(), out)(bytes, count, out);
@@ -32,5 +36,6 @@ struct Sse41Kit {
 }  // namespace byteconv::kernels
 
 BYTECONV_DEFINE_PLAIN_MEMBERS(sse41, Sse41Kit)
+BYTECONV_DEFINE_C_FUNCTIONS(sse41, Sse41Kit)
 
 #endif

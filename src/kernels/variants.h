@@ -17,8 +17,10 @@
 #ifndef BYTECONV_KERNELS_VARIANTS_H
 #define BYTECONV_KERNELS_VARIANTS_H
 
+#include <cstddef>
 #include <cstdint>  // glibc's <stdint.h> defines __GLIBC__
 
+#include "dispatch/registry.h"
 #include "kernels/kernels.h"
 
 #if defined(BYTECONV_X86_KERNELS) && defined(__x86_64__) && defined(__ELF__) && \
@@ -32,16 +34,20 @@ namespace byteconv::kernels::variants {
 
 enum class Variant { baseline, sse41, avx2, avx512, checked };
 
-// The variant for a CPU with these extensions; `accessChecker` only for the members that scan.
-// AVX2 counts only beside SSE4.1 and SSSE3, whose short paths the AVX2 variant takes, and AVX-512
-// only beside all three, whose loops the AVX-512 variant takes for longer inputs: a virtual CPU
-// may offer the newer extensions alone.
-constexpr Variant variantFor(bool avx512, bool avx2, bool sse41AndSsse3, bool accessChecker) {
+// The variant of an implementation (dispatch/registry.h); `accessChecker` only for the members
+// that scan.
+constexpr Variant variantFor(dispatch::Implementation implementation, bool accessChecker) {
   if (accessChecker) return Variant::checked;
-  if (avx512 && avx2 && sse41AndSsse3) return Variant::avx512;
-  if (avx2 && sse41AndSsse3) return Variant::avx2;
-  if (sse41AndSsse3) return Variant::sse41;
-  return Variant::baseline;
+  switch (implementation) {
+    case dispatch::Implementation::avx512:
+      return Variant::avx512;
+    case dispatch::Implementation::avx2:
+      return Variant::avx2;
+    case dispatch::Implementation::sse41:
+      return Variant::sse41;
+    default:
+      return Variant::baseline;
+  }
 }
 
 #define BYTECONV_DECLARE_VARIANT(NAME)                                                        \
@@ -57,25 +63,39 @@ constexpr Variant variantFor(bool avx512, bool avx2, bool sse41AndSsse3, bool ac
   int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept;             \
   int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept;             \
   }
+// And the bulk C functions (byteconv.h), which every variant but the checked one has: they read
+// nothing outside their texts.
+#define BYTECONV_DECLARE_C_FUNCTIONS(NAME)                                                  \
+  namespace NAME {                                                                          \
+  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,    \
+                           std::size_t count, unsigned flags) noexcept;                     \
+  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,    \
+                           std::size_t count, unsigned flags) noexcept;                     \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,    \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept; \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,    \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept; \
+  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,             \
+                          std::size_t* stop) noexcept;                                      \
+  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,             \
+                          std::size_t* stop) noexcept;                                      \
+  }
 
 BYTECONV_DECLARE_VARIANT(avx512)
 BYTECONV_DECLARE_VARIANT(avx2)
 BYTECONV_DECLARE_VARIANT(sse41)
 BYTECONV_DECLARE_VARIANT(baseline)
 BYTECONV_DECLARE_VARIANT(checked)
+BYTECONV_DECLARE_C_FUNCTIONS(avx512)
+BYTECONV_DECLARE_C_FUNCTIONS(avx2)
+BYTECONV_DECLARE_C_FUNCTIONS(sse41)
+BYTECONV_DECLARE_C_FUNCTIONS(baseline)
 
 #undef BYTECONV_DECLARE_VARIANT
-
-// Code that runs when the loader binds a symbol, maybe before any constructor, a sanitizer's
-// runtime included: it is left uninstrumented.
-#if defined(__has_attribute) && __has_attribute(disable_sanitizer_instrumentation)
-#define BYTECONV_BEFORE_CONSTRUCTORS __attribute__((disable_sanitizer_instrumentation))
-#else
-#define BYTECONV_BEFORE_CONSTRUCTORS __attribute__((no_sanitize("address", "thread", "undefined")))
-#endif
+#undef BYTECONV_DECLARE_C_FUNCTIONS
 
 // The variant the resolvers pick on this CPU and under this tool (`forScan`: for the members that
-// scan a text). It queries the CPU itself and touches nothing that needs a relocation.
+// scan a text), from the registry's; it touches nothing that needs a relocation.
 BYTECONV_BEFORE_CONSTRUCTORS Variant chosenVariant(bool forScan) noexcept;
 
 }  // namespace byteconv::kernels::variants

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// The registry: the features it finds against the test's own cpuid, the implementations it lists
+// for this CPU, and its choice as a function of made-up feature sets (each implementation's own,
+// and that set less each one extension), against the test's own model of what each
+// implementation's build flags need, so that every choice is checked, AVX-512's included, on any
+// CPU.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cpu_features.h"
+#include "dispatch/registry.h"
+
+namespace {
+
+namespace dispatch = byteconv::dispatch;
+using dispatch::Features;
+using dispatch::Implementation;
+
+struct NamedFeature {
+  const char* name;
+  Features bit;
+  bool cpu::Features::*field;
+};
+constexpr NamedFeature kFeatures[] = {
+    {"sse2", dispatch::feature::sse2, &cpu::Features::sse2},
+    {"sse3", dispatch::feature::sse3, &cpu::Features::sse3},
+    {"ssse3", dispatch::feature::ssse3, &cpu::Features::ssse3},
+    {"sse4.1", dispatch::feature::sse41, &cpu::Features::sse41},
+    {"sse4.2", dispatch::feature::sse42, &cpu::Features::sse42},
+    {"popcnt", dispatch::feature::popcnt, &cpu::Features::popcnt},
+    {"avx", dispatch::feature::avx, &cpu::Features::avx},
+    {"avx2", dispatch::feature::avx2, &cpu::Features::avx2},
+    {"bmi1", dispatch::feature::bmi1, &cpu::Features::bmi1},
+    {"bmi2", dispatch::feature::bmi2, &cpu::Features::bmi2},
+    {"fma", dispatch::feature::fma, &cpu::Features::fma},
+    {"f16c", dispatch::feature::f16c, &cpu::Features::f16c},
+    {"avx512f", dispatch::feature::avx512f, &cpu::Features::avx512f},
+    {"avx512bw", dispatch::feature::avx512bw, &cpu::Features::avx512bw},
+    {"avx512vbmi", dispatch::feature::avx512vbmi, &cpu::Features::avx512vbmi},
+    {"avx512vbmi2", dispatch::feature::avx512vbmi2, &cpu::Features::avx512vbmi2},
+};
+static_assert(sizeof kFeatures / sizeof kFeatures[0] == dispatch::feature::kCount);
+
+cpu::Features modelOf(Features set) {
+  cpu::Features model;
+  for (const NamedFeature& each : kFeatures)
+    model.*each.field = (set & each.bit) != 0;
+  return model;
+}
+
+std::vector<std::string> namesOf(const dispatch::ImplementationList& list) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < list.count; ++at)
+    names.push_back(dispatch::nameOf(list.items[at]));
+  return names;
+}
+
+#if defined(BYTECONV_ONLY_SCALAR)
+constexpr bool kOnlyScalar = true;
+#else
+constexpr bool kOnlyScalar = false;
+#endif
+
+// The implementation the test's model expects for a CPU with `set`: the newest it runs.
+std::string expectedBest(Features set) {
+  if (kOnlyScalar) return "scalar";
+  const cpu::Features model = modelOf(set);
+#if defined(BYTECONV_TESTS_X86)
+#if defined(__x86_64__)
+  if (cpu::runsAvx512(model)) return "avx512";
+#endif
+  if (cpu::runsAvx2(model)) return "avx2";
+  if (cpu::runsSse41(model)) return "sse4.1";
+#if defined(__x86_64__)
+  if (model.sse2) return "sse2";
+#endif
+  return "scalar";
+#elif defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  (void)model;
+  return "neon";
+#else
+  (void)model;
+  return "scalar";
+#endif
+}
+
+TEST(RegistryTest, FindsTheFeaturesCpuidReports) {
+  const cpu::Features expected = cpu::features();
+  const Features found = dispatch::cpuFeatures();
+  for (const NamedFeature& each : kFeatures)
+    EXPECT_EQ((found & each.bit) != 0, expected.*each.field) << each.name;
+}
+
+// Fails, rather than skips, where the CPU runs an implementation that the list lacks.
+TEST(RegistryTest, ListsWhatThisCpuRuns) {
+  EXPECT_EQ(namesOf(dispatch::runnableOn(dispatch::cpuFeatures())), cpu::runnableImplementations());
+}
+
+TEST(RegistryTest, ChoosesTheNewestThisCpuRuns) {
+  const std::string chosen = dispatch::nameOf(dispatch::bestFor(dispatch::cpuFeatures()));
+  EXPECT_EQ(chosen, kOnlyScalar ? "scalar" : cpu::runnableImplementations().back());
+  std::printf("registry: %s chosen on this CPU\n", chosen.c_str());
+}
+
+// Each implementation's own feature set chooses it, and that set less any one extension never
+// does: the registry asks for every extension the implementation's flags enable.
+TEST(RegistryTest, ChoiceFollowsEveryExtensionOfEachImplementation) {
+  for (std::size_t at = 0; at < dispatch::kImplementations; ++at) {
+    const auto implementation = static_cast<Implementation>(at);
+    if (!dispatch::inBuild(implementation)) continue;
+    const Features own = dispatch::requirementsOf(implementation);
+    EXPECT_EQ(dispatch::nameOf(dispatch::bestFor(own)), expectedBest(own))
+        << dispatch::nameOf(implementation);
+    for (const NamedFeature& each : kFeatures) {
+      if ((own & each.bit) == 0) continue;
+      const Features less = own & ~each.bit;
+      EXPECT_EQ(dispatch::nameOf(dispatch::bestFor(less)), expectedBest(less))
+          << dispatch::nameOf(implementation) << " without " << each.name;
+      EXPECT_NE(dispatch::bestFor(less), implementation) << "without " << each.name;
+    }
+  }
+}
+
+TEST(RegistryTest, MadeUpCpus) {
+  using namespace dispatch::feature;
+  const Features nehalem = sse2 | sse3 | ssse3 | sse41 | sse42 | popcnt;
+  const Features haswell = nehalem | popcnt | avx | avx2 | bmi1 | bmi2 | fma | f16c;
+  const Features icelake = haswell | avx512f | avx512bw | avx512vbmi | avx512vbmi2;
+  const Features cases[] = {0,
+                            sse2,
+                            sse2 | sse3 | ssse3,
+                            nehalem & ~(sse42 | popcnt),
+                            nehalem & ~popcnt,
+                            nehalem,
+                            haswell,
+                            haswell & ~popcnt,
+                            haswell & ~sse42,
+                            haswell & ~bmi2,
+                            haswell | avx512f | avx512bw,
+                            icelake,
+                            icelake & ~avx512vbmi,
+                            icelake & ~bmi1,
+                            ~Features{0}};
+  for (Features set : cases)
+    EXPECT_EQ(dispatch::nameOf(dispatch::bestFor(set)), expectedBest(set)) << std::hex << set;
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// The bulk C functions of each load-time variant the CPU runs, against the model of the C
+// interface: every length around the short paths' limits (128 units), every alignment, wide
+// texts at odd addresses, one bad unit at every position, white space, in-place decoding, and
+// canary buffers around every output. The bound functions are tested through byteconv.h by the
+// unit tests; these are the ones the other CPUs get.
+#include <gtest/gtest.h>
+
+#include "kernels/variants.h"
+
+#if defined(BYTECONV_RESOLVED_MEMBERS)
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cpu_features.h"
+#include "guarded_buffer.h"
+#include "model.h"
+
+namespace {
+
+namespace variants = byteconv::kernels::variants;
+using byteconv::kernels::Wide;
+
+struct CFunctions {
+  const char* name;
+  bool (*runs)(const cpu::Features&);
+  std::ptrdiff_t (*encode)(char*, std::size_t, const unsigned char*, std::size_t,
+                           unsigned) noexcept;
+  std::ptrdiff_t (*encodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
+                               unsigned) noexcept;
+  std::ptrdiff_t (*decode)(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
+                           std::size_t*) noexcept;
+  std::ptrdiff_t (*decodeWide)(unsigned char*, std::size_t, const Wide*, std::size_t, unsigned,
+                               std::size_t*) noexcept;
+  std::ptrdiff_t (*check)(const char*, std::size_t, unsigned, std::size_t*) noexcept;
+  std::ptrdiff_t (*checkWide)(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
+
+  auto encodeOf(char*) const { return encode; }
+  auto encodeOf(Wide*) const { return encodeWide; }
+  auto decodeOf(const char*) const { return decode; }
+  auto decodeOf(const Wide*) const { return decodeWide; }
+  auto checkOf(const char*) const { return check; }
+  auto checkOf(const Wide*) const { return checkWide; }
+};
+
+bool always(const cpu::Features&) {
+  return true;
+}
+
+#define BYTECONV_C_FUNCTIONS(NAME, RUNS)                                                          \
+  CFunctions {                                                                                    \
+#NAME, RUNS, variants::NAME::hexEncode, variants::NAME::hexEncode, variants::NAME::hexDecode, \
+        variants::NAME::hexDecode, variants::NAME::hexCheck, variants::NAME::hexCheck             \
+  }
+const CFunctions kVariants[] = {
+    BYTECONV_C_FUNCTIONS(avx512, cpu::runsAvx512),
+    BYTECONV_C_FUNCTIONS(avx2, cpu::runsAvx2),
+    BYTECONV_C_FUNCTIONS(sse41, cpu::runsSse41),
+    BYTECONV_C_FUNCTIONS(baseline, always),
+};
+
+class VariantCTest : public ::testing::TestWithParam<CFunctions> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().runs(cpu::features())) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
+  }
+  const CFunctions& c() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Variants, VariantCTest, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A text of `Unit`s placed `offset` bytes into a byte buffer with canaries around it: a wide
+// text at an odd offset lies at an odd address, which the library serves.
+template <class Unit>
+class PlacedText {
+ public:
+  PlacedText(const std::vector<unsigned>& codes, std::size_t offset)
+      : storage_(offset + codes.size() * sizeof(Unit) + 64, 0xA5), offset_(offset) {
+    for (std::size_t at = 0; at < codes.size(); ++at) {
+      const auto unit = static_cast<Unit>(codes[at]);
+      std::memcpy(storage_.data() + offset + at * sizeof(Unit), &unit, sizeof unit);
+    }
+  }
+  const Unit* data() const { return reinterpret_cast<const Unit*>(storage_.data() + offset_); }
+  Unit* data() { return reinterpret_cast<Unit*>(storage_.data() + offset_); }
+  unsigned char* bytes() { return storage_.data() + offset_; }
+
+ private:
+  std::vector<unsigned char> storage_;
+  std::size_t offset_;
+};
+
+template <class Unit>
+std::vector<unsigned> codesAt(const Unit* text, std::size_t length) {
+  std::vector<unsigned> codes(length);
+  for (std::size_t at = 0; at < length; ++at) {
+    Unit unit;
+    std::memcpy(&unit, reinterpret_cast<const unsigned char*>(text) + at * sizeof(Unit),
+                sizeof unit);
+    codes[at] = static_cast<std::make_unsigned_t<Unit>>(unit);
+  }
+  return codes;
+}
+
+std::vector<unsigned> randomDigits(std::mt19937& rng, std::size_t length) {
+  static const char digits[] = "0123456789abcdefABCDEF";
+  std::vector<unsigned> codes(length);
+  for (auto& code : codes)
+    code = static_cast<unsigned char>(digits[rng() % 22]);
+  return codes;
+}
+
+template <class Unit>
+void checkEncode(const CFunctions& c) {
+  std::mt19937 rng(7);
+  for (std::size_t count = 0; count <= 200; ++count) {
+    std::vector<unsigned char> bytes(count);
+    for (auto& byte : bytes)
+      byte = static_cast<unsigned char>(rng());
+    for (unsigned flags = 0; flags < 4; ++flags) {
+      const bool lower = (flags & BYTECONV_LOWER) != 0, spaced = (flags & BYTECONV_SPACED) != 0;
+      std::string expected = model::hexOf(bytes, spaced);
+      if (lower)
+        for (char& each : expected)
+          each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
+      for (std::size_t offset : {0, 1, 3}) {
+        const std::size_t units = expected.size();
+        GuardedBuffer<unsigned char> out(units * sizeof(Unit), offset);
+        auto* text = reinterpret_cast<Unit*>(out.data());
+        const std::ptrdiff_t result = c.encodeOf(text)(text, units, bytes.data(), count, flags);
+        ASSERT_EQ(result, static_cast<std::ptrdiff_t>(units)) << count << " flags " << flags;
+        ASSERT_EQ(codesAt(text, units), codesAt(expected.data(), units))
+            << count << " flags " << flags << " offset " << offset;
+        ASSERT_TRUE(out.untouchedOutside(0, units * sizeof(Unit))) << count << " flags " << flags;
+        if (units == 0) continue;
+        GuardedBuffer<unsigned char> small(units * sizeof(Unit), offset);
+        auto* cut = reinterpret_cast<Unit*>(small.data());
+        EXPECT_EQ(c.encodeOf(cut)(cut, units - 1, bytes.data(), count, flags), BYTECONV_ERR_SPACE);
+        ASSERT_TRUE(small.untouched());
+      }
+    }
+  }
+}
+
+TEST_P(VariantCTest, EncodesAsTheModelAndWritesNothingElse) {
+  checkEncode<char>(c());
+  checkEncode<Wide>(c());
+}
+
+// One call's result, stop and bytes beside the model's; a refusal writes no byte.
+template <class Unit>
+void expectDecodes(const CFunctions& c, const std::vector<unsigned>& codes, std::size_t offset,
+                   unsigned flags, const std::string& what) {
+  const model::Decoded expected = model::decodeText(codes, (flags & BYTECONV_SKIP_SPACE) != 0);
+  const PlacedText<Unit> text(codes, offset);
+  std::size_t stop = 12345;
+  ASSERT_EQ(c.checkOf(text.data())(text.data(), codes.size(), flags, &stop), expected.result)
+      << what;
+  ASSERT_EQ(stop, expected.stop) << what;
+  const std::size_t capacity = expected.result >= 0 ? expected.bytes.size() : 4;
+  GuardedBuffer<unsigned char> out(capacity);
+  stop = 12345;
+  ASSERT_EQ(c.decodeOf(text.data())(out.data(), capacity, text.data(), codes.size(), flags, &stop),
+            expected.result)
+      << what;
+  ASSERT_EQ(stop, expected.stop) << what;
+  if (expected.result < 0) {
+    ASSERT_TRUE(out.untouched()) << what;
+    return;
+  }
+  ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + capacity), expected.bytes) << what;
+  ASSERT_TRUE(out.untouchedOutside(0, capacity)) << what;
+  if (capacity == 0) return;
+  GuardedBuffer<unsigned char> small(capacity - 1);
+  ASSERT_EQ(c.decodeOf(text.data())(small.data(), capacity - 1, text.data(), codes.size(), flags,
+                                    nullptr),
+            BYTECONV_ERR_SPACE)
+      << what;
+  ASSERT_TRUE(small.untouched()) << what;
+}
+
+// Units that are no digit, some of them a digit's code plus a multiple of 0x100 in wide text.
+template <class Unit>
+std::vector<unsigned> badUnits() {
+  std::vector<unsigned> units{0, '/', ':', '@', 'G', '`', 'g', ' ', 0x80, 0xB0, 0xFF};
+  if (sizeof(Unit) == 2) units.insert(units.end(), {0x130, 0x141, 0x8030, 0xFF10, 0xFF66});
+  return units;
+}
+
+template <class Unit>
+void checkDecode(const CFunctions& c) {
+  std::mt19937 rng(11);
+  for (std::size_t length = 0; length <= 300; ++length) {
+    const std::vector<unsigned> digits = randomDigits(rng, length);
+    for (std::size_t offset : {0, 1, 2, 5})
+      for (unsigned flags : {0u, BYTECONV_SKIP_SPACE})
+        expectDecodes<Unit>(c, digits, offset, flags, "length " + std::to_string(length));
+    if (length > 140 || length == 0) continue;
+    const std::vector<unsigned> bad = badUnits<Unit>();
+    for (std::size_t at = 0; at < length; ++at) {
+      std::vector<unsigned> codes = digits;
+      codes[at] = bad[(at + length) % bad.size()];
+      expectDecodes<Unit>(c, codes, length % 3, BYTECONV_SKIP_SPACE * (at % 2),
+                          "bad unit " + std::to_string(codes[at]) + " at " + std::to_string(at) +
+                              " of " + std::to_string(length));
+    }
+  }
+}
+
+TEST_P(VariantCTest, DecodesAndChecksAsTheModel) {
+  checkDecode<char>(c());
+  checkDecode<Wide>(c());
+}
+
+TEST_P(VariantCTest, SkipsWhiteSpaceOfEveryKind) {
+  std::mt19937 rng(5);
+  const char spaces[] = " \t\n\v\f\r";
+  for (std::size_t length = 1; length <= 200; ++length) {
+    std::vector<unsigned> codes = randomDigits(rng, length);
+    for (std::size_t at = 0; at < length; at += 1 + rng() % 7)
+      codes[at] = static_cast<unsigned char>(spaces[rng() % 6]);
+    expectDecodes<char>(c(), codes, 0, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
+    expectDecodes<Wide>(c(), codes, 1, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
+    expectDecodes<char>(c(), codes, 0, 0, "not skipped " + std::to_string(length));
+  }
+}
+
+// The bytes written into the text's own memory are those the text encodes.
+TEST_P(VariantCTest, DecodesInPlace) {
+  std::mt19937 rng(3);
+  for (std::size_t length = 0; length <= 300; length += 2) {
+    const std::vector<unsigned> codes = randomDigits(rng, length);
+    const model::Decoded expected = model::decodeText(codes, false);
+    PlacedText<char> text(codes, 0);
+    ASSERT_EQ(c().decode(text.bytes(), length, text.data(), length, 0, nullptr), expected.result);
+    ASSERT_EQ(std::vector<unsigned char>(text.bytes(), text.bytes() + length / 2), expected.bytes)
+        << length;
+  }
+}
+
+}  // namespace
+
+#endif
