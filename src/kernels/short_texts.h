@@ -196,7 +196,7 @@ inline void store64(Wide* out, __m512i chars) {
 // four lanes serve a nibble whatever the two bits above it hold; quadwords in the order 0 4 1 5 2 6
 // 3 7 let the unpacks, which work within 128-bit lanes, give each half's digits in text order.
 template <bool kLower, class Unit>
-void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
+BYTECONV_LOAD_HELPER void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
   const __m512i table = _mm512_broadcast_i32x4(vector128(digitTable<kLower>(constants())));
   const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
   const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + count - 32));
@@ -211,7 +211,7 @@ void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
 #else
 // The digits of 33 to 64 bytes: those of the first 32 and of the last 32.
 template <bool kLower, class Unit>
-void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
+BYTECONV_LOAD_HELPER void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
   __m256i first, second, lastFirst, lastSecond;
   digitsOfHalves<kLower>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)), first,
                          second);
@@ -225,7 +225,7 @@ void encode33To64(const unsigned char* bytes, std::size_t count, Unit* out) {
 #endif
 // The digits of 17 to 32 bytes: those of the first 16 and of the last 16, as one vector.
 template <bool kLower, class Unit>
-void encode17To32(const unsigned char* bytes, std::size_t count, Unit* out) {
+BYTECONV_LOAD_HELPER void encode17To32(const unsigned char* bytes, std::size_t count, Unit* out) {
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
   __m256i first, second;
@@ -247,7 +247,7 @@ constexpr std::size_t kLongPiecesFrom = 16;
 
 // The digits of kLongPiecesFrom to kEncodeBytes bytes.
 template <bool kLower, class Unit>
-void encodeLongPieces(const unsigned char* bytes, std::size_t count, Unit* out) {
+BYTECONV_LOAD_HELPER void encodeLongPieces(const unsigned char* bytes, std::size_t count, Unit* out) {
 #if defined(__AVX2__)
   if (count > 32) return encode33To64<kLower>(bytes, count, out);
   encode17To32<kLower>(bytes, count, out);

@@ -227,6 +227,73 @@ struct TextKit {
   }
 };
 
+// The C functions whole, for every call the short paths below do not finish: kept out of line
+// and reached by a jump, so that those paths save no registers for calls they do not make.
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE std::ptrdiff_t encodeTextLong(Unit* text, std::size_t capacity,
+                                                   const unsigned char* bytes, std::size_t count,
+                                                   unsigned flags) {
+  return c_functions::encodeText(TextKit<Kit>{}, text, capacity, bytes, count, flags);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE std::ptrdiff_t decodeTextLong(unsigned char* bytes, std::size_t capacity,
+                                                   const Unit* text, std::size_t length,
+                                                   unsigned flags, std::size_t* stop) {
+  return c_functions::decodeText(TextKit<Kit>{}, bytes, capacity, text, length, flags, stop);
+}
+template <class Kit, class Unit>
+BYTECONV_OUT_OF_LINE std::ptrdiff_t checkTextLong(const Unit* text, std::size_t length,
+                                                  unsigned flags, std::size_t* stop) {
+  return c_functions::checkText(TextKit<Kit>{}, text, length, flags, stop);
+}
+
+// The calls of short inputs that succeed, the common case, straight through the short paths;
+// every other call (an error, white space, a long input, spaced digits) takes the whole function.
+template <class Kit, class Unit>
+BYTECONV_LOAD_HELPER std::ptrdiff_t encodeText(Unit* text, std::size_t capacity,
+                                               const unsigned char* bytes, std::size_t count,
+                                               unsigned flags) {
+  if (BYTECONV_RARELY((flags & ~BYTECONV_LOWER) != 0 || count > short_texts::kEncodeBytes ||
+                      text == nullptr || bytes == nullptr || capacity < 2 * count)) {
+    return encodeTextLong<Kit>(text, capacity, bytes, count, flags);
+  }
+  short_texts::encodeDigits(bytes, count, text, (flags & BYTECONV_LOWER) != 0);
+  return static_cast<std::ptrdiff_t>(2 * count);
+}
+
+// Whether a text of up to kTextUnits units is an even number of digits.
+template <class Unit>
+BYTECONV_LOAD_HELPER bool shortPairs(const Unit* text, std::size_t length, unsigned flags) {
+  if (BYTECONV_RARELY((flags & ~BYTECONV_SKIP_SPACE) != 0 || length > short_texts::kTextUnits ||
+                      text == nullptr || length % 2 != 0)) {
+    return false;
+  }
+  return short_texts::findNotDigit(text, length) == length;
+}
+
+template <class Kit, class Unit>
+BYTECONV_LOAD_HELPER std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t capacity,
+                                               const Unit* text, std::size_t length, unsigned flags,
+                                               std::size_t* stop) {
+  if (BYTECONV_RARELY(bytes == nullptr || capacity < length / 2 ||
+                      !shortPairs(text, length, flags))) {
+    return decodeTextLong<Kit>(bytes, capacity, text, length, flags, stop);
+  }
+  short_texts::decode(text, length / 2, bytes);
+  if (stop != nullptr) *stop = length;
+  return static_cast<std::ptrdiff_t>(length / 2);
+}
+
+template <class Kit, class Unit>
+BYTECONV_LOAD_HELPER std::ptrdiff_t checkText(const Unit* text, std::size_t length, unsigned flags,
+                                              std::size_t* stop) {
+  if (BYTECONV_RARELY(!shortPairs(text, length, flags))) {
+    return checkTextLong<Kit>(text, length, flags, stop);
+  }
+  if (stop != nullptr) *stop = length;
+  return static_cast<std::ptrdiff_t>(length / 2);
+}
+
 }  // namespace members
 
 }  // namespace
@@ -272,34 +339,32 @@ struct TextKit {
 
 // Defines, in namespace byteconv::kernels::variants::NAME, the bulk C functions over the kit of
 // the variant's members KIT.
-#define BYTECONV_DEFINE_C_FUNCTIONS(NAME, KIT)                                                    \
-  namespace byteconv::kernels::variants::NAME {                                                   \
-  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,          \
-                           std::size_t count, unsigned flags) noexcept {                          \
-    return c_functions::encodeText(members::TextKit<KIT>{}, text, capacity, bytes, count, flags); \
-  }                                                                                               \
-  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,          \
-                           std::size_t count, unsigned flags) noexcept {                          \
-    return c_functions::encodeText(members::TextKit<KIT>{}, text, capacity, bytes, count, flags); \
-  }                                                                                               \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,          \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept {      \
-    return c_functions::decodeText(members::TextKit<KIT>{}, bytes, capacity, text, length, flags, \
-                                   stop);                                                         \
-  }                                                                                               \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,          \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept {      \
-    return c_functions::decodeText(members::TextKit<KIT>{}, bytes, capacity, text, length, flags, \
-                                   stop);                                                         \
-  }                                                                                               \
-  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,                   \
-                          std::size_t* stop) noexcept {                                           \
-    return c_functions::checkText(members::TextKit<KIT>{}, text, length, flags, stop);            \
-  }                                                                                               \
-  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,                   \
-                          std::size_t* stop) noexcept {                                           \
-    return c_functions::checkText(members::TextKit<KIT>{}, text, length, flags, stop);            \
-  }                                                                                               \
+#define BYTECONV_DEFINE_C_FUNCTIONS(NAME, KIT)                                               \
+  namespace byteconv::kernels::variants::NAME {                                              \
+  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,     \
+                           std::size_t count, unsigned flags) noexcept {                     \
+    return members::encodeText<KIT>(text, capacity, bytes, count, flags);                    \
+  }                                                                                          \
+  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,     \
+                           std::size_t count, unsigned flags) noexcept {                     \
+    return members::encodeText<KIT>(text, capacity, bytes, count, flags);                    \
+  }                                                                                          \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,     \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept { \
+    return members::decodeText<KIT>(bytes, capacity, text, length, flags, stop);             \
+  }                                                                                          \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,     \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept { \
+    return members::decodeText<KIT>(bytes, capacity, text, length, flags, stop);             \
+  }                                                                                          \
+  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,              \
+                          std::size_t* stop) noexcept {                                      \
+    return members::checkText<KIT>(text, length, flags, stop);                               \
+  }                                                                                          \
+  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,              \
+                          std::size_t* stop) noexcept {                                      \
+    return members::checkText<KIT>(text, length, flags, stop);                               \
+  }                                                                                          \
   }
 
 #endif  // BYTECONV_KERNELS_VARIANT_MEMBERS_H
