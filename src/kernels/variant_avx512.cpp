@@ -202,6 +202,47 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   return at;
 }
 
+// The characters of text[0, length), for a length up to kTextUnits, in two registers, by masked
+// loads: the lanes past the length are zeros, and nothing past it is read.
+BYTECONV_LOAD_HELPER void charsWithin(const char* text, std::size_t length, __m512i& low,
+                                      __m512i& high) {
+  const std::size_t rest = length > kBlockUnits ? length - kBlockUnits : 0;
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  low = _mm512_maskz_loadu_epi8(firstBits(length - rest), text);
+  high = _mm512_maskz_loadu_epi8(firstBits(rest), reinterpret_cast<const void*>(address + 64));
+}
+BYTECONV_LOAD_HELPER __m512i unitsWithin(std::uintptr_t address, std::size_t count) {
+  return _mm512_maskz_loadu_epi16(static_cast<__mmask32>(firstBits(count)),
+                                  reinterpret_cast<const void*>(address));
+}
+// Wide units by saturating packs, as charsOf().
+BYTECONV_LOAD_HELPER __m512i packed(__m512i first, __m512i second) {
+  return _mm512_permutexvar_epi64(vector(tables().packedInOrder),
+                                  _mm512_packus_epi16(first, second));
+}
+BYTECONV_LOAD_HELPER void charsWithin(const Wide* text, std::size_t length, __m512i& low,
+                                      __m512i& high) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  std::size_t counts[4];
+  for (std::size_t at = 0; at < 4; ++at) {
+    const std::size_t from = 32 * at;
+    counts[at] = length <= from ? 0 : length - from < 32 ? length - from : 32;
+  }
+  low = packed(unitsWithin(address, counts[0]), unitsWithin(address + 64, counts[1]));
+  high = packed(unitsWithin(address + 128, counts[2]), unitsWithin(address + 192, counts[3]));
+}
+
+// Whether text[0, length), for a length up to kTextUnits, is digits only; its nibbles in `found`.
+template <class Unit>
+BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length, Found& found) {
+  __m512i first, second;
+  charsWithin(text, length, first, second);
+  const Units low = classify(first), high = classify(second);
+  found = {low.nibbles, high.nibbles};
+  const std::size_t rest = length > kBlockUnits ? length - kBlockUnits : 0;
+  return ((low.stops & firstBits(length - rest)) | (high.stops & firstBits(rest))) == 0;
+}
+
 // The first `pairs` bytes (up to 64) of the digits hexLength() found, through a byte mask: the
 // output may be the text's own memory, or start before it.
 BYTECONV_LOAD_HELPER void decode(const Found& found, std::size_t pairs, unsigned char* out) {
@@ -219,6 +260,10 @@ struct Paths : members::CommonShortPaths {
   template <class Unit>
   BYTECONV_LOAD_HELPER static std::size_t hexLength(const Unit* text, Found& found) {
     return short_texts512::hexLength(text, found);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static bool allDigits(const Unit* text, std::size_t length, Found& found) {
+    return short_texts512::allDigits(text, length, found);
   }
   template <class Unit>
   BYTECONV_LOAD_HELPER static void decode(const Unit*, const Found& found, std::size_t pairs,

@@ -66,6 +66,12 @@ struct CommonShortPaths {
                                           unsigned char* out) {
     short_texts::decode(digits, pairs, out);
   }
+  // Whether text[0, length), for a length up to kTextUnits, is digits only, reading nothing past
+  // it: what the C functions ask before decode().
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static bool allDigits(const Unit* text, std::size_t length, Found&) {
+    return short_texts::findNotDigit(text, length) == length;
+  }
 };
 
 #if defined(BYTECONV_X86_KERNELS)
@@ -261,25 +267,28 @@ BYTECONV_LOAD_HELPER std::ptrdiff_t encodeText(Unit* text, std::size_t capacity,
   return static_cast<std::ptrdiff_t>(2 * count);
 }
 
-// Whether a text of up to kTextUnits units is an even number of digits.
-template <class Unit>
-BYTECONV_LOAD_HELPER bool shortPairs(const Unit* text, std::size_t length, unsigned flags) {
-  if (BYTECONV_RARELY((flags & ~BYTECONV_SKIP_SPACE) != 0 || length > short_texts::kTextUnits ||
+// Whether a text of up to Short::kTextUnits units is an even number of digits, and then what
+// Short::decode() takes of the search.
+template <class Kit, class Unit>
+BYTECONV_LOAD_HELPER bool shortPairs(const Unit* text, std::size_t length, unsigned flags,
+                                     typename Kit::Short::Found& found) {
+  if (BYTECONV_RARELY((flags & ~BYTECONV_SKIP_SPACE) != 0 || length > Kit::Short::kTextUnits ||
                       text == nullptr || length % 2 != 0)) {
     return false;
   }
-  return short_texts::findNotDigit(text, length) == length;
+  return Kit::Short::allDigits(text, length, found);
 }
 
 template <class Kit, class Unit>
 BYTECONV_LOAD_HELPER std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t capacity,
                                                const Unit* text, std::size_t length, unsigned flags,
                                                std::size_t* stop) {
+  typename Kit::Short::Found found;
   if (BYTECONV_RARELY(bytes == nullptr || capacity < length / 2 ||
-                      !shortPairs(text, length, flags))) {
+                      !shortPairs<Kit>(text, length, flags, found))) {
     return decodeTextLong<Kit>(bytes, capacity, text, length, flags, stop);
   }
-  short_texts::decode(text, length / 2, bytes);
+  Kit::Short::decode(text, found, length / 2, bytes);
   if (stop != nullptr) *stop = length;
   return static_cast<std::ptrdiff_t>(length / 2);
 }
@@ -287,7 +296,8 @@ BYTECONV_LOAD_HELPER std::ptrdiff_t decodeText(unsigned char* bytes, std::size_t
 template <class Kit, class Unit>
 BYTECONV_LOAD_HELPER std::ptrdiff_t checkText(const Unit* text, std::size_t length, unsigned flags,
                                               std::size_t* stop) {
-  if (BYTECONV_RARELY(!shortPairs(text, length, flags))) {
+  typename Kit::Short::Found found;
+  if (BYTECONV_RARELY(!shortPairs<Kit>(text, length, flags, found))) {
     return checkTextLong<Kit>(text, length, flags, stop);
   }
   if (stop != nullptr) *stop = length;
