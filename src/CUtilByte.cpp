@@ -7,13 +7,14 @@ namespace {
 
 using byteconv::kernels::kNotHexDigit;
 using byteconv::kernels::nibbleOf;
+using byteconv::kernels::putUnit;
 using byteconv::kernels::unitAt;
 
 template <class Unit>
 bool writeHex(unsigned char value, Unit* output) noexcept {
   if (output == nullptr) return false;
   byteconv::kernels::writeHexPair(value, output);
-  output[2] = 0;
+  putUnit(output, 2, 0);
   return true;
 }
 
@@ -21,9 +22,9 @@ template <class Unit>
 bool writeBinary(unsigned char value, Unit* output) noexcept {
   if (output == nullptr) return false;
   for (int bit = 0; bit < 8; ++bit) {
-    output[7 - bit] = static_cast<Unit>('0' + ((value >> bit) & 1));
+    putUnit(output, static_cast<std::size_t>(7 - bit), '0' + ((value >> bit) & 1u));
   }
-  output[8] = 0;
+  putUnit(output, 8, 0);
   return true;
 }
 
@@ -32,10 +33,10 @@ template <class Unit>
 bool writeDecimal(unsigned char value, Unit* output) noexcept {
   if (output == nullptr) return false;
   const int digits = value > 99 ? 3 : value > 9 ? 2 : 1;
-  output[digits] = 0;
+  putUnit(output, static_cast<std::size_t>(digits), 0);
   unsigned rest = value;
   for (int at = digits - 1; at >= 0; --at) {
-    output[at] = static_cast<Unit>('0' + rest % 10);
+    putUnit(output, static_cast<std::size_t>(at), '0' + rest % 10);
     rest /= 10;
   }
   return true;

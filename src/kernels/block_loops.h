@@ -18,6 +18,7 @@
 
 #include "kernels/checking_tools.h"
 #include "kernels/kernels.h"
+#include "kernels/scalar.h"
 
 // Marks the functions whose aligned loads may read outside the text's object (see scanBlocks).
 // Their load helpers are forced inline, so they are checked where other kernels use them and
@@ -64,7 +65,7 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   for (std::size_t at = 0; at + kBlock < count; at += kBlock)
     Isa::encodeBlock(bytes + at, out + 2 * at);
   Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock));
-  out[2 * count] = 0;
+  putUnit(out, 2 * count, 0);
 }
 
 // Each block writes a separator after its last pair; the terminator then replaces the one after
@@ -75,7 +76,7 @@ void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out
   BYTECONV_NOTE_PATH(Isa);
   forEachBlock<Isa::kSpacedBytes>(
       count, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at); });
-  out[3 * count - 1] = 0;
+  putUnit(out, 3 * count - 1, 0);
 }
 
 // The output may be the text's own memory, or start before it: each whole block reads its

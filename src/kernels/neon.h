@@ -250,7 +250,7 @@ void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
   } else {
     encodeTwoSteps<16, 2>(bytes, count, out, store);
   }
-  out[2 * count] = 0;
+  putUnit(out, 2 * count, 0);
 }
 
 template <class Unit>
@@ -264,7 +264,7 @@ void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
   } else {
     encodeTwoSteps<16, 3>(bytes, count, out, store);
   }
-  out[3 * count - 1] = 0;
+  putUnit(out, 3 * count - 1, 0);
 }
 
 // The output may be the text's own memory or start before it: both steps read before either

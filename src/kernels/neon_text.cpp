@@ -260,7 +260,8 @@ class SpacedDecoder {
     vst1q_u8(reinterpret_cast<std::uint8_t*>(rest), gathered_);
     std::size_t count = count_;
     for (std::size_t at = 0; at < length; ++at) {
-      if (text[at] > '/') rest[count++] = static_cast<char>(text[at]);
+      const unsigned code = codeOf(unitAt(text, at));
+      if (code > '/') rest[count++] = static_cast<char>(code);
     }
     decodeOf(scalarKernels(), rest)(rest, count / 2, out_);
   }

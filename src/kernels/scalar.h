@@ -46,6 +46,15 @@ inline Unit unitAt(const Unit* text, std::size_t at) {
   return unit;
 }
 
+// Stores `code` as the unit `at` units into `out`, as bytes, for the reasons unitAt() reads so;
+// also a caller's char16_t text is then written as the bytes it holds, never through an
+// `unsigned short` lvalue. It compiles to the plain store.
+template <class Unit>
+inline void putUnit(Unit* out, std::size_t at, unsigned code) {
+  const auto unit = static_cast<Unit>(code);
+  std::memcpy(out + at, &unit, sizeof unit);
+}
+
 // 0 to 15 for a hex digit of either case; kNotHexDigit for every other unit, including wide
 // units whose low byte happens to be a digit.
 template <class Unit>
@@ -72,8 +81,8 @@ inline constexpr HexPairTable kLowerHexPairOf = makeHexPairTable(kLowerHexDigits
 // Writes the two uppercase digits of `value`, high nibble first; no terminator.
 template <class Unit>
 inline void writeHexPair(unsigned char value, Unit* out) {
-  out[0] = static_cast<Unit>(kHexPairOf[value][0]);
-  out[1] = static_cast<Unit>(kHexPairOf[value][1]);
+  putUnit(out, 0, static_cast<unsigned char>(kHexPairOf[value][0]));
+  putUnit(out, 1, static_cast<unsigned char>(kHexPairOf[value][1]));
 }
 
 // True when `text` is a hex string (even length, digits only); then `length` is its length.
@@ -94,7 +103,7 @@ template <class Unit>
 void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
   for (std::size_t i = 0; i < count; ++i)
     writeHexPair(bytes[i], out + 2 * i);
-  out[2 * count] = 0;
+  putUnit(out, 2 * count, 0);
 }
 
 // Writes the pairs of `bytes` with one space between them and a terminator: 3 * count units,
@@ -102,15 +111,15 @@ void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
 template <class Unit>
 void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (count == 0) {
-    out[0] = 0;
+    putUnit(out, 0, 0);
     return;
   }
   for (std::size_t i = 0; i + 1 < count; ++i) {
     writeHexPair(bytes[i], out + 3 * i);
-    out[3 * i + 2] = static_cast<Unit>(' ');
+    putUnit(out, 3 * i + 2, ' ');
   }
   writeHexPair(bytes[count - 1], out + 3 * (count - 1));
-  out[3 * count - 1] = 0;
+  putUnit(out, 3 * count - 1, 0);
 }
 
 // Decodes `pairs` pairs of `digits`, which the caller has validated, into `out`.
@@ -131,8 +140,8 @@ template <class Unit>
 void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
   const HexPairTable& pairs = lower ? kLowerHexPairOf : kHexPairOf;
   for (std::size_t i = 0; i < count; ++i) {
-    out[2 * i] = static_cast<Unit>(pairs[bytes[i]][0]);
-    out[2 * i + 1] = static_cast<Unit>(pairs[bytes[i]][1]);
+    putUnit(out, 2 * i, static_cast<unsigned char>(pairs[bytes[i]][0]));
+    putUnit(out, 2 * i + 1, static_cast<unsigned char>(pairs[bytes[i]][1]));
   }
 }
 
@@ -141,7 +150,7 @@ template <class Unit>
 void encodeSpacedDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
   for (std::size_t i = 0; i + 1 < count; ++i) {
     encodeDigits(bytes + i, 1, out + 3 * i, lower);
-    out[3 * i + 2] = static_cast<Unit>(' ');
+    putUnit(out, 3 * i + 2, ' ');
   }
   encodeDigits(bytes + count - 1, 1, out + 3 * (count - 1), lower);
 }
@@ -150,7 +159,7 @@ void encodeSpacedDigits(const unsigned char* bytes, std::size_t count, Unit* out
 template <class Unit>
 std::size_t findNotDigit(const Unit* text, std::size_t length) {
   std::size_t at = 0;
-  while (at < length && nibbleOf(text[at]) != kNotHexDigit)
+  while (at < length && nibbleOf(unitAt(text, at)) != kNotHexDigit)
     ++at;
   return at;
 }
@@ -170,7 +179,7 @@ template <class Unit>
 SpacedScan scanSpaced(const Unit* text, std::size_t length) {
   SpacedScan scan{0, 0};
   for (; scan.stop < length; ++scan.stop) {
-    const Unit unit = text[scan.stop];
+    const Unit unit = unitAt(text, scan.stop);
     if (nibbleOf(unit) != kNotHexDigit) {
       ++scan.digits;
     } else if (!isWhiteSpace(codeOf(unit))) {
@@ -188,7 +197,7 @@ void decodeSpaced(const Unit* text, std::size_t length, unsigned char* out) {
   std::size_t written = 0;
   unsigned high = kNotHexDigit;
   for (std::size_t at = 0; at < length; ++at) {
-    const unsigned nibble = nibbleOf(text[at]);
+    const unsigned nibble = nibbleOf(unitAt(text, at));
     if (nibble == kNotHexDigit) continue;
     if (high == kNotHexDigit) {
       high = nibble;

@@ -247,7 +247,8 @@ constexpr std::size_t kLongPiecesFrom = 16;
 
 // The digits of kLongPiecesFrom to kEncodeBytes bytes.
 template <bool kLower, class Unit>
-BYTECONV_LOAD_HELPER void encodeLongPieces(const unsigned char* bytes, std::size_t count, Unit* out) {
+BYTECONV_LOAD_HELPER void encodeLongPieces(const unsigned char* bytes, std::size_t count,
+                                           Unit* out) {
 #if defined(__AVX2__)
   if (count > 32) return encode33To64<kLower>(bytes, count, out);
   encode17To32<kLower>(bytes, count, out);
@@ -287,8 +288,8 @@ BYTECONV_LOAD_HELPER void encodePairs(const unsigned char* bytes, std::size_t co
   } else {
     const HexPairTable& pairs = kLower ? kLowerHexPairOf : kHexPairOf;
     for (std::size_t i = 0; i < count; ++i) {
-      out[2 * i] = static_cast<Unit>(pairs[bytes[i]][0]);
-      out[2 * i + 1] = static_cast<Unit>(pairs[bytes[i]][1]);
+      putUnit(out, 2 * i, static_cast<unsigned char>(pairs[bytes[i]][0]));
+      putUnit(out, 2 * i + 1, static_cast<unsigned char>(pairs[bytes[i]][1]));
     }
   }
 }
@@ -297,7 +298,7 @@ BYTECONV_LOAD_HELPER void encodePairs(const unsigned char* bytes, std::size_t co
 template <class Unit>
 BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
   encodePairs<false>(bytes, count, out);
-  out[2 * count] = 0;
+  putUnit(out, 2 * count, 0);
 }
 
 // The C interface's encode: exactly the 2 * count digits, in either case.
@@ -461,7 +462,7 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLengthByBlocks(c
   }
   const std::size_t at =
       static_cast<std::size_t>(block - text) + static_cast<unsigned>(__builtin_ctzll(stops));
-  return text[at] == 0 ? at : kNotHexText;
+  return unitCode(text, at) == 0 ? at : kNotHexText;
 }
 
 #if defined(__AVX2__)
@@ -488,15 +489,15 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLengthByWindows(
   const std::uint64_t head = notDigitBits64(text);
   if (head != 0) {
     at = static_cast<unsigned>(__builtin_ctzll(head));
-  } else if (text[64] == 0) {
+  } else if (unitCode(text, 64) == 0) {
     return 64;
   } else {
     if (!windowsInPage(text + 64)) return kWindowsLeavePage;
     const std::uint64_t tail = notDigitBits64(text + 64);
-    if (tail == 0) return text[128] == 0 ? 128 : kLongText;
+    if (tail == 0) return unitCode(text, 128) == 0 ? 128 : kLongText;
     at = 64 + static_cast<unsigned>(__builtin_ctzll(tail));
   }
-  return text[at] == 0 ? at : kNotHexText;
+  return unitCode(text, at) == 0 ? at : kNotHexText;
 }
 #endif
 

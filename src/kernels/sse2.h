@@ -71,7 +71,7 @@ struct Sse2 : Vector128 {
     pairsOfBytes(_mm_unpacklo_epi64(head, last), first, second);
     store(out, first);
     store(out + 2 * count - 16, second);
-    out[2 * count] = 0;
+    putUnit(out, 2 * count, 0);
   }
 
   // Without a byte shuffle each pair goes out on its own, as a lane of four units (high digit, low
@@ -170,13 +170,13 @@ void encodeSpacedTwoBlocks(const unsigned char* bytes, std::size_t count, Unit* 
   Sse2::storeSpaced(headFirst, out, false);
   Sse2::storeSpaced(headSecond, out + 24, count == 16);
   if (count == 16) {
-    out[47] = 0;
+    putUnit(out, 47, 0);
     return;
   }
   Unit* last = out + 3 * (count - 16);
   Sse2::storeSpaced(lastFirst, last, false);
   Sse2::storeSpaced(lastSecond, last + 24, true);
-  out[3 * count - 1] = 0;
+  putUnit(out, 3 * count - 1, 0);
 }
 
 template <class Unit>

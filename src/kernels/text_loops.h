@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "kernels/block_loops.h"
 #include "kernels/scalar.h"
@@ -275,7 +276,9 @@ template <class Unit>
     const __m128i squeezed = _mm_shuffle_epi8(chars, squeezeOf(low, high));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(digits + end), squeezed);
     end += kSqueeze.count[low];
-    _mm_storeh_pd(reinterpret_cast<double*>(digits + end), _mm_castsi128_pd(squeezed));
+    double upperHalf;  // stored whole and copied: `digits` holds no double
+    _mm_storeh_pd(&upperHalf, _mm_castsi128_pd(squeezed));
+    std::memcpy(digits + end, &upperHalf, 8);
     end += kSqueeze.count[high];
   }
   return end;
@@ -335,7 +338,8 @@ class SpacedDecoder {
     digits[0] = staged_digit_;
     std::size_t count = staged_;
     for (std::size_t at = 0; at < length; ++at) {
-      if (text[at] > '/') digits[count++] = static_cast<char>(text[at]);
+      const unsigned code = codeOf(unitAt(text, at));
+      if (code > '/') digits[count++] = static_cast<char>(code);
     }
     decodeOf(scalarKernels(), digits)(digits, count / 2, out_);
   }

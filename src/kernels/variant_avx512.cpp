@@ -197,7 +197,7 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   // Unit 128 when units 0 to 127 are digits: the text reaches it.
   const std::size_t at =
       low.stops != 0 ? _tzcnt_u64(low.stops) : kBlockUnits + _tzcnt_u64(high.stops);
-  if (BYTECONV_RARELY(text[at] != 0))
+  if (BYTECONV_RARELY(short_texts::unitCode(text, at) != 0))
     return at == kTextUnits ? short_texts::kLongText : short_texts::kNotHexText;
   return at;
 }
