@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The C interface (byteconv.h). Its bulk functions are c_functions.h over a kit of kernels: where
-// their symbols are resolved at load time, each variant's own (kernels/resolvers.cpp); elsewhere
-// the kit of the tables chosen on each call, defined here.
+// their symbols are resolved at load time, each variant's own (kernels/resolvers.cpp); on the
+// other x86 targets the variant chosen for each call; elsewhere the kit of the tables chosen on
+// each call, defined here.
 #include "byteconv.h"
 
 #include <cstddef>
@@ -13,7 +14,49 @@
 static_assert(std::is_same_v<std::uint16_t, byteconv::kernels::Wide>,
               "16-bit text units are the wide unit");
 
-#if !defined(BYTECONV_RESOLVED_MEMBERS)
+#if defined(BYTECONV_RESOLVED_MEMBERS)
+
+// resolvers.cpp binds the bulk functions.
+
+#elif defined(BYTECONV_VARIANTS)
+
+extern "C" {
+
+std::ptrdiff_t byteconv_hex_encode(char* text, std::size_t capacity, const unsigned char* bytes,
+                                   std::size_t count, unsigned flags) {
+  BYTECONV_CALL_C_VARIANT(hexEncode, text, capacity, bytes, count, flags);
+}
+
+std::ptrdiff_t byteconv_hex_encode16(std::uint16_t* text, std::size_t capacity,
+                                     const unsigned char* bytes, std::size_t count,
+                                     unsigned flags) {
+  BYTECONV_CALL_C_VARIANT(hexEncode, text, capacity, bytes, count, flags);
+}
+
+std::ptrdiff_t byteconv_hex_decode(unsigned char* bytes, std::size_t capacity, const char* text,
+                                   std::size_t length, unsigned flags, std::size_t* stop) {
+  BYTECONV_CALL_C_VARIANT(hexDecode, bytes, capacity, text, length, flags, stop);
+}
+
+std::ptrdiff_t byteconv_hex_decode16(unsigned char* bytes, std::size_t capacity,
+                                     const std::uint16_t* text, std::size_t length, unsigned flags,
+                                     std::size_t* stop) {
+  BYTECONV_CALL_C_VARIANT(hexDecode, bytes, capacity, text, length, flags, stop);
+}
+
+std::ptrdiff_t byteconv_hex_check(const char* text, std::size_t length, unsigned flags,
+                                  std::size_t* stop) {
+  BYTECONV_CALL_C_VARIANT(hexCheck, text, length, flags, stop);
+}
+
+std::ptrdiff_t byteconv_hex_check16(const std::uint16_t* text, std::size_t length, unsigned flags,
+                                    std::size_t* stop) {
+  BYTECONV_CALL_C_VARIANT(hexCheck, text, length, flags, stop);
+}
+
+}  // extern "C"
+
+#else
 
 #include "c_functions.h"
 #include "hex_text.h"

@@ -8,7 +8,7 @@
 
 #include "kernels/variants.h"
 
-#if defined(BYTECONV_RESOLVED_MEMBERS)
+#if defined(BYTECONV_VARIANTS)
 
 #include <cstring>
 #include <random>
@@ -56,10 +56,11 @@ bool always(const cpu::Features&) {
         variants::NAME::hexDecode, variants::NAME::hexCheck, variants::NAME::hexCheck             \
   }
 const CFunctions kVariants[] = {
-    BYTECONV_C_FUNCTIONS(avx512, cpu::runsAvx512),
-    BYTECONV_C_FUNCTIONS(avx2, cpu::runsAvx2),
-    BYTECONV_C_FUNCTIONS(sse41, cpu::runsSse41),
-    BYTECONV_C_FUNCTIONS(baseline, always),
+#if defined(BYTECONV_BASELINE_VARIANTS)
+    BYTECONV_C_FUNCTIONS(avx512, cpu::runsAvx512), BYTECONV_C_FUNCTIONS(baseline, always),
+#endif
+    BYTECONV_C_FUNCTIONS(avx2, cpu::runsAvx2),     BYTECONV_C_FUNCTIONS(sse41, cpu::runsSse41),
+    BYTECONV_C_FUNCTIONS(scalar, always),
 };
 
 class VariantCTest : public ::testing::TestWithParam<CFunctions> {

@@ -7,7 +7,7 @@
 
 #include "kernels/variants.h"
 
-#if defined(BYTECONV_RESOLVED_MEMBERS)
+#if defined(BYTECONV_VARIANTS)
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,28 +67,39 @@ struct Members {
   }
 
 const Members kVariants[] = {
-    BYTECONV_MEMBERS(avx512, "avx512"),   BYTECONV_MEMBERS(avx2, "avx2"),
-    BYTECONV_MEMBERS(sse41, "sse41"),     BYTECONV_MEMBERS(baseline, "baseline"),
+#if defined(BYTECONV_BASELINE_VARIANTS)
+    BYTECONV_MEMBERS(avx512, "avx512"),   BYTECONV_MEMBERS(baseline, "baseline"),
     BYTECONV_MEMBERS(checked, "checked"),
+#endif
+    BYTECONV_MEMBERS(avx2, "avx2"),       BYTECONV_MEMBERS(sse41, "sse41"),
+    BYTECONV_MEMBERS(scalar, "scalar"),
 };
 
 // The newest variant the CPU runs, as the test finds its features with cpuid.
 Variant newestVariant() {
+#if defined(BYTECONV_ONLY_SCALAR)
+  return Variant::scalar;
+#endif
   const cpu::Features found = cpu::features();
   if (cpu::runsAvx512(found)) return Variant::avx512;
   if (cpu::runsAvx2(found)) return Variant::avx2;
   if (cpu::runsSse41(found)) return Variant::sse41;
+#if defined(BYTECONV_BASELINE_VARIANTS)
   return Variant::baseline;
+#else
+  return Variant::scalar;
+#endif
 }
 
 bool cpuRuns(Variant variant) {
+  const cpu::Features found = cpu::features();
   switch (variant) {
     case Variant::avx512:
-      return newestVariant() == Variant::avx512;
+      return cpu::runsAvx512(found);
     case Variant::avx2:
-      return newestVariant() == Variant::avx512 || newestVariant() == Variant::avx2;
+      return cpu::runsAvx2(found);
     case Variant::sse41:
-      return newestVariant() != Variant::baseline;
+      return cpu::runsSse41(found);
     default:
       return true;
   }
@@ -389,19 +400,28 @@ TEST(VariantChoiceTest, NewestTheCpuRunsAndCheckedUnderAccessCheckers) {
   for (const char* tool : {"vgpreload_memcheck", "vgpreload_helgrind", "vgpreload_drd"})
     checker = checker || (preload != nullptr && std::strstr(preload, tool) != nullptr);
   EXPECT_EQ(variants::chosenVariant(false), newest);
+#if defined(BYTECONV_BASELINE_VARIANTS)
   EXPECT_EQ(variants::chosenVariant(true), checker ? Variant::checked : newest);
+#else
+  EXPECT_EQ(variants::chosenVariant(true), checker ? Variant::scalar : newest);
+#endif
 }
 
 TEST(VariantChoiceTest, EachImplementationHasItsVariant) {
   using byteconv::dispatch::Implementation;
   const std::pair<Implementation, Variant> cases[] = {
-      {Implementation::avx512, Variant::avx512},   {Implementation::avx2, Variant::avx2},
-      {Implementation::sse41, Variant::sse41},     {Implementation::sse2, Variant::baseline},
-      {Implementation::scalar, Variant::baseline},
+      {Implementation::avx512, Variant::avx512}, {Implementation::avx2, Variant::avx2},
+      {Implementation::sse41, Variant::sse41},   {Implementation::sse2, Variant::baseline},
+      {Implementation::scalar, Variant::scalar},
   };
+#if defined(BYTECONV_BASELINE_VARIANTS)
+  const Variant checked = Variant::checked;
+#else
+  const Variant checked = Variant::scalar;
+#endif
   for (const auto& [implementation, variant] : cases) {
     EXPECT_EQ(variants::variantFor(implementation, false), variant);
-    EXPECT_EQ(variants::variantFor(implementation, true), Variant::checked);
+    EXPECT_EQ(variants::variantFor(implementation, true), checked);
   }
 }
 

@@ -53,6 +53,8 @@ using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::siz
         return variants::sse41::MEMBER;                                                 \
       case Variant::checked:                                                            \
         return variants::checked::MEMBER;                                               \
+      case Variant::scalar:                                                             \
+        return variants::scalar::MEMBER;                                                \
       case Variant::baseline:                                                           \
         break;                                                                          \
     }                                                                                   \
@@ -72,6 +74,8 @@ using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::siz
         return variants::avx2::MEMBER;                                                  \
       case Variant::sse41:                                                              \
         return variants::sse41::MEMBER;                                                 \
+      case Variant::scalar:                                                             \
+        return variants::scalar::MEMBER;                                                \
       case Variant::checked:                                                            \
       case Variant::baseline:                                                           \
         break;                                                                          \

@@ -15,7 +15,7 @@
 
 BYTECONV_COMPILED_FOR(avx512);
 
-#if defined(BYTECONV_RESOLVED_MEMBERS)
+#if defined(BYTECONV_BASELINE_VARIANTS)
 
 #include <immintrin.h>
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The members' baseline and checked variants (variants.h), the spaced encoders of every variant
-// and the choice the resolvers make. Built for the x86-64 baseline: SSE2, which every CPU of the
-// architecture has.
+// The members' baseline and checked variants (variants.h) and the spaced encoders of the vector
+// variants. Built for the x86-64 baseline: SSE2, which every CPU of the architecture has.
 #include "dispatch/registry.h"
 #include "kernels/sse2.h"
 #include "kernels/variant_members.h"
 
 BYTECONV_COMPILED_FOR(sse2);
 
-#if defined(BYTECONV_RESOLVED_MEMBERS)
+#if defined(BYTECONV_BASELINE_VARIANTS)
 
 namespace byteconv::kernels {
 
@@ -75,14 +74,5 @@ BYTECONV_DEFINE_SPACED_MEMBERS(checked, BaselineKit)
 BYTECONV_DEFINE_SPACED_MEMBERS(sse41, SpacedKit<sse41Kernels>)
 BYTECONV_DEFINE_SPACED_MEMBERS(avx2, SpacedKit<avx2Kernels>)
 BYTECONV_DEFINE_SPACED_MEMBERS(avx512, SpacedKit<avx2Kernels>)
-
-namespace byteconv::kernels::variants {
-
-Variant chosenVariant(bool forScan) noexcept {
-  const bool checker = forScan && dispatch::accessCheckerRunning();
-  return variantFor(dispatch::bestFor(dispatch::cpuFeatures()), checker);
-}
-
-}  // namespace byteconv::kernels::variants
 
 #endif

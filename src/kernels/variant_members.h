@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The bulk members written once over a kit of kernels, for the variants that the members' symbols
-// resolve to at load time (variants.h). A variant's source includes this file, built for its
-// instruction set, and instantiates the members with its kit:
+// The bulk members and C functions written once over a kit of kernels, for the variants
+// (variants.h). A variant's source includes this file, built for its instruction set, and
+// instantiates them with its kit:
 //   Short:                       the short paths (CommonShortPaths below, or the variant's own)
+//   textTable():                 the text kernels of its C functions' longer inputs
 //   kShortTexts:                 whether texts of up to Short::kTextUnits units take them
 //   encode(bytes, count, out):   for arrays longer than Short::kEncodeBytes
 //   kSpacedBytes, spacedShort(bytes, count, out): spaced arrays up to kSpacedBytes bytes, inlined
 //   spacedLong(bytes, count, out), for longer ones
 //   scan(text, length), decode(digits, pairs, out): the block loops, for longer texts
-// The argument checks are those of hex_text.h, which the members use where symbols are not
-// resolved at load time; everything here has internal linkage.
+// Everything here has internal linkage.
 #ifndef BYTECONV_KERNELS_VARIANT_MEMBERS_H
 #define BYTECONV_KERNELS_VARIANT_MEMBERS_H
 
 #include <cstddef>
 
 #include "c_functions.h"
-#include "kernels/short_texts.h"
+#include "kernels/block_loops.h"
+#include "kernels/scalar.h"
 #include "kernels/text_kernels.h"
 #include "kernels/variants.h"
+#if defined(__SSE2__)
+#include "kernels/short_texts.h"
+#endif
 
 namespace byteconv::kernels {
 
@@ -45,17 +49,36 @@ inline std::size_t bytesToEncode(int count, int capacity) {
   return whole < held ? whole : held;
 }
 
+#if defined(__SSE2__)
 // The short paths of short_texts.h, for arrays of up to kEncodeBytes bytes and texts of up to
-// kTextUnits units. hexLength() measures a text and leaves in a Found what decode() may reuse of
-// that search; here nothing, as decode() reads the digits again.
+// kTextUnits units: a kit's Short. hexLength() measures a terminated text and leaves in a Found
+// what decode() may reuse of that search; here nothing, as decode() reads the digits again.
+// findNotDigit() and allDigits() serve length-delimited texts of up to kTextUnits units,
+// decodePairs() up to kDecodePairs pairs.
 struct CommonShortPaths {
   static constexpr std::size_t kEncodeBytes = short_texts::kEncodeBytes;
   static constexpr std::size_t kTextUnits = short_texts::kTextUnits;
+  static constexpr std::size_t kDecodePairs = short_texts::kTextUnits / 2;
+  static constexpr std::size_t kNotHexText = short_texts::kNotHexText;
   struct Found {};
   template <class Unit>
   BYTECONV_LOAD_HELPER static void encode(const unsigned char* bytes, std::size_t count,
                                           Unit* out) {
     short_texts::encode(bytes, count, out);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static void encodeDigits(const unsigned char* bytes, std::size_t count,
+                                                Unit* out, bool lower) {
+    short_texts::encodeDigits(bytes, count, out, lower);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static std::size_t findNotDigit(const Unit* text, std::size_t length) {
+    return short_texts::findNotDigit(text, length);
+  }
+  template <class Unit>
+  BYTECONV_LOAD_HELPER static void decodePairs(const Unit* digits, std::size_t pairs,
+                                               unsigned char* out) {
+    short_texts::decode(digits, pairs, out);
   }
   template <class Unit>
   BYTECONV_LOAD_HELPER static std::size_t hexLength(const Unit* text, Found&) {
@@ -74,7 +97,6 @@ struct CommonShortPaths {
   }
 };
 
-#if defined(BYTECONV_X86_KERNELS)
 // The paths of longer inputs in the AVX2 and AVX-512 variants: the AVX2 table's encoder and block
 // loops.
 struct Avx2BlockLoops {
@@ -91,7 +113,7 @@ struct Avx2BlockLoops {
     decodeAvx2(digits, pairs, out);
   }
 };
-#endif
+#endif  // __SSE2__
 
 #if defined(__GNUC__)
 #define BYTECONV_OUT_OF_LINE __attribute__((noinline))
@@ -151,7 +173,7 @@ BYTECONV_LOAD_HELPER bool isHexText(const Unit* text) {
     typename Kit::Short::Found found;
     const std::size_t length = Kit::Short::hexLength(text, found);
     if (length <= Kit::Short::kTextUnits) return length % 2 == 0;
-    if (length == short_texts::kNotHexText) return false;
+    if (length == Kit::Short::kNotHexText) return false;
   }
   return isLongHexText<Kit>(text);
 }
@@ -166,8 +188,8 @@ BYTECONV_OUT_OF_LINE int longHexTextToBytes(const Unit* text, unsigned char* byt
   std::size_t length = 0;
   if (!Kit::scan(text, length) || bytes == nullptr || capacity < 0) return kRefused;
   const std::size_t pairs = pairsToDecode(length, capacity);
-  if (pairs > short_texts::kTextUnits / 2) return decodeLong<Kit>(text, pairs, bytes);
-  short_texts::decode(text, pairs, bytes);
+  if (pairs > Kit::Short::kDecodePairs) return decodeLong<Kit>(text, pairs, bytes);
+  Kit::Short::decodePairs(text, pairs, bytes);
   return static_cast<int>(pairs);
 }
 
@@ -185,7 +207,7 @@ BYTECONV_LOAD_HELPER int hexTextToBytes(const Unit* text, unsigned char* bytes, 
       Kit::Short::decode(text, found, pairs, bytes);
       return static_cast<int>(pairs);
     }
-    if (length == short_texts::kNotHexText) return kRefused;
+    if (length == Kit::Short::kNotHexText) return kRefused;
   }
   return longHexTextToBytes<Kit>(text, bytes, capacity);
 }
@@ -198,10 +220,10 @@ struct TextKit {
   template <class Unit>
   BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out,
                                    bool lower) const {
-    if (BYTECONV_RARELY(count > short_texts::kEncodeBytes)) {
+    if (BYTECONV_RARELY(count > Kit::Short::kEncodeBytes)) {
       return kernelOf(Kit::textTable(), TextFields<Unit>::encode)(bytes, count, out, lower);
     }
-    short_texts::encodeDigits(bytes, count, out, lower);
+    Kit::Short::encodeDigits(bytes, count, out, lower);
   }
   template <class Unit>
   void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) const {
@@ -209,10 +231,10 @@ struct TextKit {
   }
   template <class Unit>
   BYTECONV_LOAD_HELPER std::size_t findNotDigit(const Unit* text, std::size_t length) const {
-    if (BYTECONV_RARELY(length > short_texts::kTextUnits)) {
+    if (BYTECONV_RARELY(length > Kit::Short::kTextUnits)) {
       return kernelOf(Kit::textTable(), TextFields<Unit>::findNotDigit)(text, length);
     }
-    return short_texts::findNotDigit(text, length);
+    return Kit::Short::findNotDigit(text, length);
   }
   template <class Unit>
   SpacedScan scanSpaced(const Unit* text, std::size_t length) const {
@@ -225,11 +247,11 @@ struct TextKit {
   template <class Unit>
   BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs,
                                    unsigned char* out) const {
-    if (BYTECONV_RARELY(pairs > short_texts::kTextUnits / 2)) {
+    if (BYTECONV_RARELY(pairs > Kit::Short::kDecodePairs)) {
       decodeLong<Kit>(digits, pairs, out);
       return;
     }
-    short_texts::decode(digits, pairs, out);
+    Kit::Short::decodePairs(digits, pairs, out);
   }
 };
 
@@ -259,11 +281,11 @@ template <class Kit, class Unit>
 BYTECONV_LOAD_HELPER std::ptrdiff_t encodeText(Unit* text, std::size_t capacity,
                                                const unsigned char* bytes, std::size_t count,
                                                unsigned flags) {
-  if (BYTECONV_RARELY((flags & ~BYTECONV_LOWER) != 0 || count > short_texts::kEncodeBytes ||
+  if (BYTECONV_RARELY((flags & ~BYTECONV_LOWER) != 0 || count > Kit::Short::kEncodeBytes ||
                       text == nullptr || bytes == nullptr || capacity < 2 * count)) {
     return encodeTextLong<Kit>(text, capacity, bytes, count, flags);
   }
-  short_texts::encodeDigits(bytes, count, text, (flags & BYTECONV_LOWER) != 0);
+  Kit::Short::encodeDigits(bytes, count, text, (flags & BYTECONV_LOWER) != 0);
   return static_cast<std::ptrdiff_t>(2 * count);
 }
 

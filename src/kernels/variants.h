@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Whole-member variants of the bulk members, one per instruction set, that the members' symbols
-// resolve to once, when the loader binds them (GNU indirect functions, on x86-64 ELF with glibc).
-// Each variant has the argument checks and its kernels built in: a call pays no feature query,
-// no table and no indirect call. resolvers.cpp picks one with variantFor(); the tests call each
-// variant the CPU supports directly. Elsewhere (the DLLs, other systems) the members choose their
-// kernels on every call (hex_text.h).
+// Whole-member variants of the bulk members and C functions, one per implementation of the
+// registry (dispatch/registry.h), each with the argument checks and its kernels built in. On
+// x86-64 ELF with glibc the symbols resolve to one once, when the loader binds them (GNU indirect
+// functions, resolvers.cpp): a call pays no feature query, no table and no indirect call. On the
+// other x86 targets (the DLLs) each call goes to the variant chosen then
+// (BYTECONV_CALL_VARIANT). The tests call each variant the CPU supports directly.
 //   avx512:    AVX-512 short paths (BW and VBMI, with BMI1 and BMI2), AVX2 block loops. VBMI's
 //              byte permutes came with the CPUs whose clock barely drops for 512-bit work; the
 //              older AVX-512 CPUs, which slow down the whole core for it, lack VBMI and keep AVX2
 //   avx2:      AVX2 block loops, SSE4.1 and SSSE3 short paths
 //   sse41:     SSE4.1 block loops and short paths
 //   baseline:  SSE2, which every x86-64 CPU has
+//   scalar:    the scalar definition, for 32-bit CPUs without SSE4.1 and for builds of it alone
 //   checked:   the baseline with the scalar scan, for valgrind's tools that check each access
 //              (memcheck, helgrind, DRD), which would report or race the vector scans'
 //              whole-block reads
@@ -23,21 +24,29 @@
 #include "dispatch/registry.h"
 #include "kernels/kernels.h"
 
-#if defined(BYTECONV_X86_KERNELS) && defined(__x86_64__) && defined(__ELF__) && \
-    defined(__GLIBC__) && !defined(BYTECONV_ONLY_SCALAR)
+#if defined(BYTECONV_X86_KERNELS)
+#define BYTECONV_VARIANTS 1
+#if defined(__x86_64__)
+#define BYTECONV_BASELINE_VARIANTS 1  // baseline, checked and avx512
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GLIBC__)
 #define BYTECONV_RESOLVED_MEMBERS 1
 #endif
+#endif
 
-#if defined(BYTECONV_RESOLVED_MEMBERS)
+#if defined(BYTECONV_VARIANTS)
 
 namespace byteconv::kernels::variants {
 
-enum class Variant { baseline, sse41, avx2, avx512, checked };
+enum class Variant { scalar, baseline, sse41, avx2, avx512, checked };
 
-// The variant of an implementation (dispatch/registry.h); `accessChecker` only for the members
-// that scan.
+// The variant of an implementation; `accessChecker` only for the members that scan.
 constexpr Variant variantFor(dispatch::Implementation implementation, bool accessChecker) {
+#if defined(BYTECONV_BASELINE_VARIANTS)
   if (accessChecker) return Variant::checked;
+#else
+  if (accessChecker) return Variant::scalar;
+#endif
   switch (implementation) {
     case dispatch::Implementation::avx512:
       return Variant::avx512;
@@ -45,8 +54,10 @@ constexpr Variant variantFor(dispatch::Implementation implementation, bool acces
       return Variant::avx2;
     case dispatch::Implementation::sse41:
       return Variant::sse41;
-    default:
+    case dispatch::Implementation::sse2:
       return Variant::baseline;
+    default:
+      return Variant::scalar;
   }
 }
 
@@ -81,15 +92,19 @@ constexpr Variant variantFor(dispatch::Implementation implementation, bool acces
                           std::size_t* stop) noexcept;                                      \
   }
 
-BYTECONV_DECLARE_VARIANT(avx512)
 BYTECONV_DECLARE_VARIANT(avx2)
 BYTECONV_DECLARE_VARIANT(sse41)
+BYTECONV_DECLARE_VARIANT(scalar)
+BYTECONV_DECLARE_C_FUNCTIONS(avx2)
+BYTECONV_DECLARE_C_FUNCTIONS(sse41)
+BYTECONV_DECLARE_C_FUNCTIONS(scalar)
+#if defined(BYTECONV_BASELINE_VARIANTS)
+BYTECONV_DECLARE_VARIANT(avx512)
 BYTECONV_DECLARE_VARIANT(baseline)
 BYTECONV_DECLARE_VARIANT(checked)
 BYTECONV_DECLARE_C_FUNCTIONS(avx512)
-BYTECONV_DECLARE_C_FUNCTIONS(avx2)
-BYTECONV_DECLARE_C_FUNCTIONS(sse41)
 BYTECONV_DECLARE_C_FUNCTIONS(baseline)
+#endif
 
 #undef BYTECONV_DECLARE_VARIANT
 #undef BYTECONV_DECLARE_C_FUNCTIONS
@@ -99,6 +114,43 @@ BYTECONV_DECLARE_C_FUNCTIONS(baseline)
 BYTECONV_BEFORE_CONSTRUCTORS Variant chosenVariant(bool forScan) noexcept;
 
 }  // namespace byteconv::kernels::variants
+
+// Returns MEMBER(...) of the variant chosen for this call, where the symbols are not resolved at
+// load time (`FOR_SCAN`: a member that scans a text). BYTECONV_CALL_C_VARIANT does the same for a
+// C function, which the checked variant does not have: its choice never names that one.
+#define BYTECONV_VARIANT_NAMESPACE ::byteconv::kernels::variants
+#if defined(BYTECONV_BASELINE_VARIANTS)
+#define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)                  \
+  case BYTECONV_VARIANT_NAMESPACE::Variant::avx512:                 \
+    return BYTECONV_VARIANT_NAMESPACE::avx512::MEMBER(__VA_ARGS__); \
+  case BYTECONV_VARIANT_NAMESPACE::Variant::baseline:               \
+    return BYTECONV_VARIANT_NAMESPACE::baseline::MEMBER(__VA_ARGS__);
+#define BYTECONV_CALL_CHECKED_VARIANT(MEMBER, ...)   \
+  case BYTECONV_VARIANT_NAMESPACE::Variant::checked: \
+    return BYTECONV_VARIANT_NAMESPACE::checked::MEMBER(__VA_ARGS__);
+#else
+#define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)
+#define BYTECONV_CALL_CHECKED_VARIANT(MEMBER, ...)
+#endif
+#define BYTECONV_CALL_VARIANTS_OF(CHOICE, CHECKED, MEMBER, ...)      \
+  switch (CHOICE) {                                                  \
+    BYTECONV_CALL_X86_64_VARIANTS(MEMBER, __VA_ARGS__)               \
+    CHECKED(MEMBER, __VA_ARGS__)                                     \
+    case BYTECONV_VARIANT_NAMESPACE::Variant::avx2:                  \
+      return BYTECONV_VARIANT_NAMESPACE::avx2::MEMBER(__VA_ARGS__);  \
+    case BYTECONV_VARIANT_NAMESPACE::Variant::sse41:                 \
+      return BYTECONV_VARIANT_NAMESPACE::sse41::MEMBER(__VA_ARGS__); \
+    default:                                                         \
+      break;                                                         \
+  }                                                                  \
+  return BYTECONV_VARIANT_NAMESPACE::scalar::MEMBER(__VA_ARGS__)
+#define BYTECONV_NO_CHECKED_VARIANT(MEMBER, ...)
+#define BYTECONV_CALL_VARIANT(FOR_SCAN, MEMBER, ...)                             \
+  BYTECONV_CALL_VARIANTS_OF(BYTECONV_VARIANT_NAMESPACE::chosenVariant(FOR_SCAN), \
+                            BYTECONV_CALL_CHECKED_VARIANT, MEMBER, __VA_ARGS__)
+#define BYTECONV_CALL_C_VARIANT(MEMBER, ...)                                  \
+  BYTECONV_CALL_VARIANTS_OF(BYTECONV_VARIANT_NAMESPACE::chosenVariant(false), \
+                            BYTECONV_NO_CHECKED_VARIANT, MEMBER, __VA_ARGS__)
 
 #endif
 
