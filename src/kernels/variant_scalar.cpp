@@ -19,7 +19,6 @@ struct ScalarShortPaths {
   static constexpr std::size_t kEncodeBytes = ~std::size_t{0};
   static constexpr std::size_t kTextUnits = 0;
   static constexpr std::size_t kDecodePairs = 0;
-  static constexpr std::size_t kNotHexText = 0;
   struct Found {};
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
