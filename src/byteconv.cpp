@@ -94,11 +94,7 @@ struct ChosenKit {
   }
   template <class Unit>
   void decode(const Unit* digits, std::size_t pairs, unsigned char* out) const {
-    if (pairs <= byteconv::short_kernels::kDecodePairs) {
-      byteconv::short_kernels::decode(digits, pairs, out);
-    } else {
-      byteconv::decodeWith(byteconv::chooseKernels(), digits, pairs, out);
-    }
+    byteconv::decodePairs(digits, pairs, out);
   }
 };
 
