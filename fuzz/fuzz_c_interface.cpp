@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The C interface, both widths, any flags, capacities and null pointers: check and decode
 // against the model in result, stop and every byte (guards included), nothing written on an
-// error, decoding in place, encode against the model; and every vector text table against the
-// scalar one on the same text and bytes.
+// error, decoding in place, encode against the model; the same for one of the variants the CPU
+// runs; and one vector text table against the scalar one on the same text and bytes.
 #include <byteconv.h>
 
 #include <algorithm>
@@ -19,25 +19,30 @@ using byteconv::kernels::TextFields;
 using byteconv::kernels::TextKernels;
 using fuzz::Wide;
 
+// The functions under test: the bound ones, or those of `variant` where it is set.
+const fuzz::Variant* variant = nullptr;
+
 std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const char* t, std::size_t n, unsigned f,
                       std::size_t* stop) {
-  return byteconv_hex_decode(b, cap, t, n, f, stop);
+  return variant ? variant->hexDecode(b, cap, t, n, f, stop)
+                 : byteconv_hex_decode(b, cap, t, n, f, stop);
 }
 std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Wide* t, std::size_t n, unsigned f,
                       std::size_t* stop) {
-  return byteconv_hex_decode16(b, cap, t, n, f, stop);
+  return variant ? variant->hexDecodeWide(b, cap, t, n, f, stop)
+                 : byteconv_hex_decode16(b, cap, t, n, f, stop);
 }
 std::ptrdiff_t check(const char* t, std::size_t n, unsigned f, std::size_t* stop) {
-  return byteconv_hex_check(t, n, f, stop);
+  return variant ? variant->hexCheck(t, n, f, stop) : byteconv_hex_check(t, n, f, stop);
 }
 std::ptrdiff_t check(const Wide* t, std::size_t n, unsigned f, std::size_t* stop) {
-  return byteconv_hex_check16(t, n, f, stop);
+  return variant ? variant->hexCheckWide(t, n, f, stop) : byteconv_hex_check16(t, n, f, stop);
 }
 std::ptrdiff_t encode(char* t, std::size_t cap, const unsigned char* b, std::size_t n, unsigned f) {
-  return byteconv_hex_encode(t, cap, b, n, f);
+  return variant ? variant->hexEncode(t, cap, b, n, f) : byteconv_hex_encode(t, cap, b, n, f);
 }
 std::ptrdiff_t encode(Wide* t, std::size_t cap, const unsigned char* b, std::size_t n, unsigned f) {
-  return byteconv_hex_encode16(t, cap, b, n, f);
+  return variant ? variant->hexEncodeWide(t, cap, b, n, f) : byteconv_hex_encode16(t, cap, b, n, f);
 }
 
 template <class Unit>
@@ -129,6 +134,13 @@ std::vector<const TextKernels*> vectorTables() {
   return tables;
 }
 
+// One of them for an input of `size` bytes, as fuzz::variantFor() picks a variant: each input
+// checks one table, and the inputs of every size reach them all.
+const TextKernels* vectorTableFor(std::size_t size) {
+  static const std::vector<const TextKernels*> tables = vectorTables();
+  return tables.empty() ? nullptr : tables[size / 2 % tables.size()];
+}
+
 template <class Unit>
 void checkTables(const Unit* text, std::size_t length, const unsigned char* bytes,
                  std::size_t count) {
@@ -139,7 +151,7 @@ void checkTables(const Unit* text, std::size_t length, const unsigned char* byte
   std::vector<unsigned char> expected(scan.digits / 2), actual(scan.digits / 2);
   if (decodable) (scalar.*TextFields<Unit>::decodeSpaced)(text, length, expected.data());
   std::vector<Unit> encoded(3 * count + 1), vectorEncoded(3 * count + 1);
-  for (const TextKernels* table : vectorTables()) {
+  if (const TextKernels* table = vectorTableFor(length)) {
     fuzz::check(kernelOf(*table, TextFields<Unit>::findNotDigit)(text, length) == bad,
                 "vector digit search differs from the scalar one");
     const SpacedScan vectorScan = kernelOf(*table, TextFields<Unit>::scanSpaced)(text, length);
@@ -180,12 +192,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) ++data, --size;
   const Call call{flags & 0x87, capacity % 4096, (switches & 1) != 0, (switches & 2) != 0};
   const std::size_t before = switches >> 2 & 7;
-  checkAll(fuzz::narrowText(data, size), call, before);
-  checkAll(fuzz::wideText(data, size), call, before);
-  checkEncode<char>(data, size, call);
-  checkEncode<Wide>(data, size, call);
   const std::vector<char> narrow = fuzz::narrowText(data, size);
   const std::vector<Wide> wide = fuzz::wideText(data, size);
+  for (const fuzz::Variant* each :
+       {static_cast<const fuzz::Variant*>(nullptr), fuzz::variantFor(size)}) {
+    variant = each;
+    checkAll(narrow, call, before);
+    checkAll(wide, call, before);
+    checkEncode<char>(data, size, call);
+    checkEncode<Wide>(data, size, call);
+    if (fuzz::variantFor(size) == nullptr) break;
+  }
+  variant = nullptr;
   checkTables(narrow.data(), narrow.size() - 1, data, size);
   checkTables(wide.data(), wide.size() - 1, data, size);
   return 0;

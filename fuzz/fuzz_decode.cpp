@@ -15,11 +15,15 @@ namespace {
 
 using fuzz::Wide;
 
+// The members under test: the bound ones, or those of `variant` where it is set.
+const fuzz::Variant* variant = nullptr;
+
 int decode(const char* text, unsigned char* b, int cap) {
-  return CUtilHexStr::toByteArray(text, b, cap);
+  return variant ? variant->toByteArray(text, b, cap) : CUtilHexStr::toByteArray(text, b, cap);
 }
 int decode(const Wide* text, unsigned char* b, int cap) {
-  return CUtilHexWcStr::toByteArray(text, b, cap);
+  return variant ? variant->toByteArrayWide(text, b, cap)
+                 : CUtilHexWcStr::toByteArray(text, b, cap);
 }
 
 template <class Unit>
@@ -96,12 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) ++data, --size;
   const bool nullText = flags & 1, nullBytes = flags & 2;
   const std::vector<char> narrow = fuzz::narrowText(data, size);
+  variant = fuzz::variantFor(size);
+  if (variant != nullptr) checkDecode(narrow.data(), capacity, nullText, nullBytes);
+  variant = nullptr;
   checkDecode(narrow.data(), capacity, nullText, nullBytes);
   const std::vector<fuzz::Wide> wide = fuzz::wideText(data, size);
   checkDecode(wide.data(), capacity, nullText, nullBytes);
   // The same wide text at an odd address, as from a packed buffer.
   std::vector<unsigned char> memory;
   checkDecode(placedAt(memory, 1 + 2 * (flags >> 5), wide), capacity, nullText, nullBytes);
+  variant = fuzz::variantFor(size);
+  if (variant != nullptr) {
+    checkDecode(wide.data(), capacity, nullText, nullBytes);
+    checkDecodeInPlace(fuzz::narrowText(data, size), flags >> 2 & 7, capacity);
+  }
+  variant = nullptr;
   const std::size_t before = flags >> 2 & 7;
   checkDecodeInPlace(fuzz::narrowText(data, size), before, capacity);
   checkDecodeInPlace(fuzz::wideText(data, size), before, capacity);

@@ -13,13 +13,23 @@
 
 namespace {
 
+// The members under test: the bound ones, or those of `variant` where it is set.
+const fuzz::Variant* variant = nullptr;
+
 using fuzz::Wide;
 
 int encode(const unsigned char* b, int n, char* out, int cap, bool spaced) {
+  if (variant != nullptr)
+    return spaced ? variant->fromByteArrayWithWS(b, n, out, cap)
+                  : variant->fromByteArray(b, n, out, cap);
   return spaced ? CUtilHexStr::fromByteArrayWithWS(b, n, out, cap)
                 : CUtilHexStr::fromByteArray(b, n, out, cap);
 }
 int encode(const unsigned char* b, int n, Wide* out, int cap, bool spaced) {
+  if (variant != nullptr) {
+    return spaced ? variant->fromByteArrayWithWSWide(b, n, out, cap)
+                  : variant->fromByteArrayWide(b, n, out, cap);
+  }
   return spaced ? CUtilHexWcStr::fromByteArrayWithWS(b, n, out, cap)
                 : CUtilHexWcStr::fromByteArray(b, n, out, cap);
 }
@@ -119,6 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         modelText(data, converted < 0 ? 0 : static_cast<std::size_t>(converted), spaced);
     checkEncode<char>(data, count, capacity, nullBytes, nullOutput, spaced, model);
     checkEncode<Wide>(data, count, capacity, nullBytes, nullOutput, spaced, model);
+    variant = fuzz::variantFor(size);
+    if (variant != nullptr) {
+      checkEncode<char>(data, count, capacity, nullBytes, nullOutput, spaced, model);
+      checkEncode<Wide>(data, count, capacity, nullBytes, nullOutput, spaced, model);
+    }
+    variant = nullptr;
   }
   return 0;
 }

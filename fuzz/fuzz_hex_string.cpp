@@ -10,11 +10,14 @@
 
 namespace {
 
+// The members under test: the bound ones, or those of `variant` where it is set.
+const fuzz::Variant* variant = nullptr;
+
 bool isHex(const char* text) {
-  return CUtilHexStr::isHexStr(text);
+  return variant != nullptr ? variant->isHexStr(text) : CUtilHexStr::isHexStr(text);
 }
 bool isHex(const fuzz::Wide* text) {
-  return CUtilHexWcStr::isHexWcStr(text);
+  return variant != nullptr ? variant->isHexWcStr(text) : CUtilHexWcStr::isHexWcStr(text);
 }
 
 template <class Unit>
@@ -54,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t oddOffset = 1 + 2 * (size % 64);
   checkEverywhere(fuzz::narrowText(data, size), oddOffset);
   checkEverywhere(fuzz::wideText(data, size), oddOffset);
+  variant = fuzz::variantFor(size);
+  if (variant != nullptr) {
+    checkEverywhere(fuzz::narrowText(data, size), oddOffset);
+    checkEverywhere(fuzz::wideText(data, size), oddOffset);
+  }
+  variant = nullptr;
   fuzz::check(!CUtilHexStr::isHexStr(nullptr) && !CUtilHexWcStr::isHexWcStr(nullptr),
               "null text accepted");
   return 0;

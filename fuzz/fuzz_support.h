@@ -11,8 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "dispatch/registry.h"
 #include "guarded_buffer.h"
 #include "kernels/kernels.h"
+#include "kernels/variants.h"
 
 namespace fuzz {
 
@@ -31,6 +33,88 @@ inline std::vector<const Kernels*> vectorKernels() {
     if (list.tables[i] != &scalar()) tables.push_back(list.tables[i]);
   }
   return tables;
+}
+
+// The members and C functions of the variant an input runs beside the bound ones: one of those the
+// registry lists for this CPU, taken from the input, so that the fuzzer reaches every variant,
+// also those the entry points do not bind here. Null where the target has no variants.
+struct Variant {
+  bool (*isHexStr)(const char*) noexcept;
+  bool (*isHexWcStr)(const Wide*) noexcept;
+  int (*fromByteArray)(const unsigned char*, int, char*, int) noexcept;
+  int (*fromByteArrayWide)(const unsigned char*, int, Wide*, int) noexcept;
+  int (*fromByteArrayWithWS)(const unsigned char*, int, char*, int) noexcept;
+  int (*fromByteArrayWithWSWide)(const unsigned char*, int, Wide*, int) noexcept;
+  int (*toByteArray)(const char*, unsigned char*, int) noexcept;
+  int (*toByteArrayWide)(const Wide*, unsigned char*, int) noexcept;
+  std::ptrdiff_t (*hexEncode)(char*, std::size_t, const unsigned char*, std::size_t,
+                              unsigned) noexcept;
+  std::ptrdiff_t (*hexEncodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
+                                  unsigned) noexcept;
+  std::ptrdiff_t (*hexDecode)(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
+                              std::size_t*) noexcept;
+  std::ptrdiff_t (*hexDecodeWide)(unsigned char*, std::size_t, const Wide*, std::size_t, unsigned,
+                                  std::size_t*) noexcept;
+  std::ptrdiff_t (*hexCheck)(const char*, std::size_t, unsigned, std::size_t*) noexcept;
+  std::ptrdiff_t (*hexCheckWide)(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
+};
+
+#if defined(BYTECONV_VARIANTS)
+#define BYTECONV_FUZZ_VARIANT(NAME)                                                                \
+  Variant {                                                                                        \
+    byteconv::kernels::variants::NAME::isHexStr, byteconv::kernels::variants::NAME::isHexWcStr,    \
+        byteconv::kernels::variants::NAME::fromByteArray,                                          \
+        byteconv::kernels::variants::NAME::fromByteArray,                                          \
+        byteconv::kernels::variants::NAME::fromByteArrayWithWS,                                    \
+        byteconv::kernels::variants::NAME::fromByteArrayWithWS,                                    \
+        byteconv::kernels::variants::NAME::toByteArray,                                            \
+        byteconv::kernels::variants::NAME::toByteArray,                                            \
+        byteconv::kernels::variants::NAME::hexEncode,                                              \
+        byteconv::kernels::variants::NAME::hexEncode,                                              \
+        byteconv::kernels::variants::NAME::hexDecode,                                              \
+        byteconv::kernels::variants::NAME::hexDecode, byteconv::kernels::variants::NAME::hexCheck, \
+        byteconv::kernels::variants::NAME::hexCheck                                                \
+  }
+inline std::vector<Variant> runnableVariants() {
+  using byteconv::dispatch::Implementation;
+  std::vector<Variant> found;
+  const auto list = byteconv::dispatch::runnableOn(byteconv::dispatch::cpuFeatures());
+  for (std::size_t at = 0; at < list.count; ++at) {
+    switch (list.items[at]) {
+#if defined(BYTECONV_BASELINE_VARIANTS)
+      case Implementation::avx512:
+        found.push_back(BYTECONV_FUZZ_VARIANT(avx512));
+        break;
+      case Implementation::sse2:
+        found.push_back(BYTECONV_FUZZ_VARIANT(baseline));
+        break;
+#endif
+      case Implementation::avx2:
+        found.push_back(BYTECONV_FUZZ_VARIANT(avx2));
+        break;
+      case Implementation::sse41:
+        found.push_back(BYTECONV_FUZZ_VARIANT(sse41));
+        break;
+      case Implementation::scalar:
+        found.push_back(BYTECONV_FUZZ_VARIANT(scalar));
+        break;
+      default:
+        break;
+    }
+  }
+  return found;
+}
+#undef BYTECONV_FUZZ_VARIANT
+#else
+inline std::vector<Variant> runnableVariants() {
+  return {};
+}
+#endif
+
+// The variant for an input of `size` bytes, or null.
+inline const Variant* variantFor(std::size_t size) {
+  static const std::vector<Variant> variants = runnableVariants();
+  return variants.empty() ? nullptr : &variants[size % variants.size()];
 }
 
 [[noreturn]] inline void fail(const char* what) {
