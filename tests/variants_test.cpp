@@ -81,7 +81,9 @@ Variant newestVariant() {
   return Variant::scalar;
 #endif
   const cpu::Features found = cpu::features();
+#if defined(BYTECONV_BASELINE_VARIANTS)
   if (cpu::runsAvx512(found)) return Variant::avx512;
+#endif
   if (cpu::runsAvx2(found)) return Variant::avx2;
   if (cpu::runsSse41(found)) return Variant::sse41;
 #if defined(BYTECONV_BASELINE_VARIANTS)
