@@ -62,8 +62,12 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   constexpr std::size_t kBlock = Isa::kEncodeBytes;
   if (count < kBlock) return encodeOf(Isa::tail(), out)(bytes, count, out);
   BYTECONV_NOTE_PATH(Isa);
-  for (std::size_t at = 0; at + kBlock < count; at += kBlock)
+  std::size_t at = 0;
+  for (; at + 2 * kBlock < count; at += 2 * kBlock) {
     Isa::encodeBlock(bytes + at, out + 2 * at);
+    Isa::encodeBlock(bytes + at + kBlock, out + 2 * (at + kBlock));
+  }
+  if (at + kBlock < count) Isa::encodeBlock(bytes + at, out + 2 * at);
   Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock));
   putUnit(out, 2 * count, 0);
 }
