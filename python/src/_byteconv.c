@@ -471,9 +471,10 @@ static PyObject* hex_into(PyObject* module, PyObject* const* args, Py_ssize_t na
   Py_buffer out;
   (void)module;
   if (parse(&hex_into_signature, args, nargs, kwnames, arguments, &flags) < 0) return NULL;
-  if (read_bytes(&hex_into_signature, 0, arguments[0], &input) < 0) return NULL;
-  if (read_output(&hex_into_signature, arguments[1], &out) < 0) {
-    release_input(&input);
+  // `out` first: the input's pointer is taken after the last call that could run code.
+  if (read_output(&hex_into_signature, arguments[1], &out) < 0) return NULL;
+  if (read_bytes(&hex_into_signature, 0, arguments[0], &input) < 0) {
+    PyBuffer_Release(&out);
     return NULL;
   }
   PyObject* result = hex_into_buffer(&input, &out, flags);
@@ -517,12 +518,12 @@ static PyObject* unhex_into(PyObject* module, PyObject* const* args, Py_ssize_t 
   Py_buffer out;
   (void)module;
   if (parse(&unhex_into_signature, args, nargs, kwnames, arguments, &flags) < 0) return NULL;
+  // `out` first: the input's pointer is taken after the last call that could run code.
+  if (read_output(&unhex_into_signature, arguments[1], &out) < 0) return NULL;
   const int read = read_text(&unhex_into_signature, 0, arguments[0], &input);
-  if (read < 0) return NULL;
-  if (read == TEXT_NOT_ASCII) return raise_not_ascii(&unhex_into_signature, arguments[0], flags);
-  if (read_output(&unhex_into_signature, arguments[1], &out) < 0) {
-    release_input(&input);
-    return NULL;
+  if (read != TEXT_READ) {
+    PyBuffer_Release(&out);
+    return read < 0 ? NULL : raise_not_ascii(&unhex_into_signature, arguments[0], flags);
   }
   PyObject* result = unhex_into_buffer(&input, &out, flags);
   PyBuffer_Release(&out);

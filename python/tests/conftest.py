@@ -2,6 +2,7 @@
 """Shared helpers of the module's tests: a seeded random source, an independent model of the
 decoder, and the bytes-like objects the functions take."""
 import array
+import mmap
 import random
 import string
 
@@ -49,6 +50,10 @@ def readable_buffers(data):
         ("memoryview strided", memoryview(doubled)[::2]),
         ("array B", array.array("B", data)),
     ]
+    if data:
+        mapped = mmap.mmap(-1, len(data))
+        mapped.write(data)
+        buffers.append(("mmap", mapped))
     if len(data) % 4 == 0 and data:
         buffers.append(("array I", array.array("I", data)))
         buffers.append(("memoryview 2-d", memoryview(data).cast("B", (2, len(data) // 2))))
@@ -72,6 +77,9 @@ def writable_buffers(size):
     buffers.append(("memoryview slice", memoryview(padded)[1:-1], memoryview(padded)[1:-1]))
     table = array.array("B", bytes(size))
     buffers.append(("array B", table, memoryview(table)))
+    if size:
+        mapped = mmap.mmap(-1, size)
+        buffers.append(("mmap", mapped, memoryview(mapped)))
     if numpy is not None:
         vector = numpy.zeros(size, dtype=numpy.uint8)
         buffers.append(("numpy uint8", vector, memoryview(vector)))
