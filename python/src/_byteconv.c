@@ -129,9 +129,8 @@ static int parse_call(const Signature* signature, PyObject* const* args, Py_ssiz
   *flags = signature->default_flags;
   const Py_ssize_t keywords = kwnames == NULL ? 0 : PyTuple_GET_SIZE(kwnames);
   for (Py_ssize_t k = 0; k < keywords; ++k) {
-    if (take_keyword(signature, PyTuple_GET_ITEM(kwnames, k), args[nargs + k], positional, flags) <
-        0)
-      return -1;
+    PyObject* keyword = PyTuple_GET_ITEM(kwnames, k);
+    if (take_keyword(signature, keyword, args[nargs + k], positional, flags) < 0) return -1;
   }
   for (Py_ssize_t i = 0; i < signature->positional_count; ++i) {
     if (positional[i] == NULL) {
