@@ -49,6 +49,29 @@ def test_stubs_and_docstrings_match_the_functions():
     assert (Path(byteconv.__file__).parent / "py.typed").exists()
 
 
+def test_stubs_type_check(tmp_path, monkeypatch):
+    """The stubs take the calls the module takes and refuse a str for a bool flag or a buffer."""
+    mypy = pytest.importorskip("mypy.api")
+    stubs = tmp_path / "byteconv"
+    stubs.mkdir()
+    (stubs / "__init__.pyi").write_text((Path(byteconv.__file__).parent / "__init__.pyi").read_text())
+    (tmp_path / "calls.py").write_text(
+        "import array\nimport byteconv\n"
+        "text: str = byteconv.hex(memoryview(b'ab'), upper=True, spaced=False)\n"
+        "data: bytes = byteconv.unhex(text, skip_space=False) + byteconv.unhex(b'00')\n"
+        "ok: bool = byteconv.is_hex(bytearray(b'00'))\n"
+        "n: int = byteconv.hex_into(b'x', bytearray(2)) + byteconv.unhex_into('00', "
+        "array.array('B', [0]))\n"
+        "version: str = byteconv.__version__\n")
+    (tmp_path / "refused.py").write_text(
+        "import byteconv\nbyteconv.hex(b'ab', spaced=':')\nbyteconv.hex('ab')\n")
+    monkeypatch.chdir(tmp_path)
+    report, errors, _ = mypy.run(["--strict", "--no-incremental", "--cache-dir",
+                                  str(tmp_path / "cache"), "calls.py", "refused.py"])
+    assert re.findall(r"^(\w+\.py:\d+): error", report, re.MULTILINE) == \
+        ["refused.py:2", "refused.py:3"], report + errors
+
+
 def test_imports_without_a_library_path(tmp_path):
     environment = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
     package_parent = str(Path(byteconv.__file__).parents[1])
