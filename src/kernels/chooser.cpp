@@ -85,14 +85,7 @@ const Kernels* tableOf(Implementation implementation) {
 }  // namespace
 
 KernelList supportedKernels() noexcept {
-  const dispatch::ImplementationList runnable = dispatch::runnableOn(dispatch::cpuFeatures());
-  KernelList list{{}, 0};
-  for (std::size_t at = 0; at < runnable.count; ++at) {
-    const Kernels* table = tableOf(runnable.items[at]);
-    if (table != nullptr && (list.count == 0 || list.tables[list.count - 1] != table))
-      list.tables[list.count++] = table;
-  }
-  return list;
+  return tablesOn<Kernels>(dispatch::cpuFeatures(), tableOf);
 }
 
 // The SSE2 table serves short inputs only: on a CPU with SSE2 alone, long ones take the scalar

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+#include "dispatch/registry.h"
+
 namespace byteconv::kernels {
 
 using Wide = unsigned short;
@@ -54,20 +56,35 @@ const Kernels* neonKernels() noexcept;
 const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
 
-// Every table the running CPU can execute, fastest last, and the one the members use for long
-// inputs: both as the registry (dispatch/registry.h) finds them.
-struct KernelList {
-  const Kernels* tables[4];
+// Tables of one kind, fastest last.
+template <class Table>
+struct TableList {
+  const Table* tables[dispatch::kImplementations];
   std::size_t count;
 };
+// The distinct tables that `tableOf` gives for the implementations a CPU with `cpu` runs, in the
+// registry's order; null ones left out.
+template <class Table, class TableOf>
+TableList<Table> tablesOn(dispatch::Features cpu, TableOf tableOf) {
+  const dispatch::ImplementationList runnable = dispatch::runnableOn(cpu);
+  TableList<Table> list{{}, 0};
+  for (std::size_t at = 0; at < runnable.count; ++at) {
+    const Table* table = tableOf(runnable.items[at]);
+    if (table != nullptr && (list.count == 0 || list.tables[list.count - 1] != table))
+      list.tables[list.count++] = table;
+  }
+  return list;
+}
+using KernelList = TableList<Kernels>;
+// Every table the running CPU can execute, fastest last, and the one the members use for long
+// inputs: both as the registry (dispatch/registry.h) finds them.
 KernelList supportedKernels() noexcept;
 const Kernels& chosenKernels() noexcept;
 
 #if defined(BYTECONV_X86_KERNELS)
 
-// The AVX2 table's scan and decode, for a member whose implementation is the AVX2 or the AVX-512
-// one to call directly: short texts, the common case, then pay no second query and no call through
-// a table.
+// The AVX2 table's scan and decode, which the AVX2 and AVX-512 variants call directly for long
+// texts.
 bool scanAvx2(const char* text, std::size_t& length) noexcept;
 bool scanAvx2(const Wide* text, std::size_t& length) noexcept;
 void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept;

@@ -63,28 +63,6 @@ using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::siz
   }                                                                                     \
   TYPE SYMBOL##_entry __asm__(#SYMBOL) __attribute__((ifunc(#RESOLVER), visibility("default")));
 
-// The same for a bulk C function, which every variant but the checked one has.
-#define BYTECONV_RESOLVED_C(SYMBOL, RESOLVER, TYPE, MEMBER)                             \
-  extern "C" {                                                                          \
-  BYTECONV_BEFORE_CONSTRUCTORS __attribute__((visibility("hidden"))) TYPE* RESOLVER() { \
-    switch (chosenVariant(false)) {                                                     \
-      case Variant::avx512:                                                             \
-        return variants::avx512::MEMBER;                                                \
-      case Variant::avx2:                                                               \
-        return variants::avx2::MEMBER;                                                  \
-      case Variant::sse41:                                                              \
-        return variants::sse41::MEMBER;                                                 \
-      case Variant::scalar:                                                             \
-        return variants::scalar::MEMBER;                                                \
-      case Variant::checked:                                                            \
-      case Variant::baseline:                                                           \
-        break;                                                                          \
-    }                                                                                   \
-    return variants::baseline::MEMBER;                                                  \
-  }                                                                                     \
-  }                                                                                     \
-  TYPE SYMBOL##_entry __asm__(#SYMBOL) __attribute__((ifunc(#RESOLVER), visibility("default")));
-
 // CUtilHexStr
 BYTECONV_RESOLVED(_ZN11CUtilHexStr8isHexStrEPKc, byteconv_resolve_isHexStr, IsHexStr, isHexStr,
                   true)
@@ -105,11 +83,13 @@ BYTECONV_RESOLVED(_ZN13CUtilHexWcStr11toByteArrayEPKtPhi, byteconv_resolve_toByt
                   DecodeWide, toByteArray, true)
 
 // The C interface
-BYTECONV_RESOLVED_C(byteconv_hex_encode, byteconv_resolve_hex_encode, HexEncode, hexEncode)
-BYTECONV_RESOLVED_C(byteconv_hex_encode16, byteconv_resolve_hex_encode16, HexEncodeWide, hexEncode)
-BYTECONV_RESOLVED_C(byteconv_hex_decode, byteconv_resolve_hex_decode, HexDecode, hexDecode)
-BYTECONV_RESOLVED_C(byteconv_hex_decode16, byteconv_resolve_hex_decode16, HexDecodeWide, hexDecode)
-BYTECONV_RESOLVED_C(byteconv_hex_check, byteconv_resolve_hex_check, HexCheck, hexCheck)
-BYTECONV_RESOLVED_C(byteconv_hex_check16, byteconv_resolve_hex_check16, HexCheckWide, hexCheck)
+BYTECONV_RESOLVED(byteconv_hex_encode, byteconv_resolve_hex_encode, HexEncode, hexEncode, false)
+BYTECONV_RESOLVED(byteconv_hex_encode16, byteconv_resolve_hex_encode16, HexEncodeWide, hexEncode,
+                  false)
+BYTECONV_RESOLVED(byteconv_hex_decode, byteconv_resolve_hex_decode, HexDecode, hexDecode, false)
+BYTECONV_RESOLVED(byteconv_hex_decode16, byteconv_resolve_hex_decode16, HexDecodeWide, hexDecode,
+                  false)
+BYTECONV_RESOLVED(byteconv_hex_check, byteconv_resolve_hex_check, HexCheck, hexCheck, false)
+BYTECONV_RESOLVED(byteconv_hex_check16, byteconv_resolve_hex_check16, HexCheckWide, hexCheck, false)
 
 #endif

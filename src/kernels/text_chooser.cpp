@@ -70,14 +70,7 @@ const TextKernels* textTableOf(Implementation implementation) {
 }  // namespace
 
 TextKernelList supportedTextKernels() noexcept {
-  const dispatch::ImplementationList runnable = dispatch::runnableOn(dispatch::cpuFeatures());
-  TextKernelList list{{}, 0};
-  for (std::size_t at = 0; at < runnable.count; ++at) {
-    const TextKernels* table = textTableOf(runnable.items[at]);
-    if (table != nullptr && (list.count == 0 || list.tables[list.count - 1] != table))
-      list.tables[list.count++] = table;
-  }
-  return list;
+  return tablesOn<TextKernels>(dispatch::cpuFeatures(), textTableOf);
 }
 
 const TextKernels& chosenTextKernels() noexcept {

@@ -42,10 +42,7 @@ const TextKernels* avx512TextKernels() noexcept;
 const TextKernels* neonTextKernels() noexcept;
 
 // Every table the running CPU can execute, fastest last, and the one the C interface uses.
-struct TextKernelList {
-  const TextKernels* tables[4];
-  std::size_t count;
-};
+using TextKernelList = TableList<TextKernels>;
 TextKernelList supportedTextKernels() noexcept;
 const TextKernels& chosenTextKernels() noexcept;
 

@@ -27,24 +27,9 @@ BYTECONV_DEFINE_PLAIN_MEMBERS(avx2, Avx2Kit)
 BYTECONV_DEFINE_C_FUNCTIONS(avx2, Avx2Kit)
 
 #if !defined(BYTECONV_BASELINE_VARIANTS)
-// Where no SSE2 baseline is built (32-bit x86), the spaced members take the table's loops for every
-// count; elsewhere they are defined with the baseline's short path (variant_baseline.cpp).
-namespace byteconv::kernels {
-namespace {
-struct TableSpacedKit {
-  static constexpr std::size_t kSpacedBytes = 0;
-  template <class Unit>
-  static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeSpacedOf(*avx2Kernels(), out)(bytes, count, out);
-  }
-  template <class Unit>
-  static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
-    spacedShort(bytes, count, out);
-  }
-};
-}  // namespace
-}  // namespace byteconv::kernels
-BYTECONV_DEFINE_SPACED_MEMBERS(avx2, TableSpacedKit)
+// Where no SSE2 baseline is built (32-bit x86) the spaced members are defined here, with the
+// table's loops for every count; elsewhere with the baseline's short path (variant_baseline.cpp).
+BYTECONV_DEFINE_SPACED_MEMBERS(avx2, members::TableSpacedKit<avx2Kernels>)
 #endif
 
 #endif

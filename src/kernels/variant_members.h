@@ -212,6 +212,20 @@ BYTECONV_LOAD_HELPER int hexTextToBytes(const Unit* text, unsigned char* bytes, 
   return longHexTextToBytes<Kit>(text, bytes, capacity);
 }
 
+// A kit of spaced members that takes the table's loops for every count.
+template <const Kernels* (*kTable)()>
+struct TableSpacedKit {
+  static constexpr std::size_t kSpacedBytes = 0;
+  template <class Unit>
+  static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeSpacedOf(*kTable(), out)(bytes, count, out);
+  }
+  template <class Unit>
+  static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
+    spacedShort(bytes, count, out);
+  }
+};
+
 // The kit of the C functions (c_functions.h) in a variant whose members use `Kit`: short inputs
 // through the short paths, which read only inside their texts, longer ones through the variant's
 // text table (Kit::textTable()) and its members' block loops.

@@ -74,8 +74,8 @@ constexpr Variant variantFor(dispatch::Implementation implementation, bool acces
   int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept;             \
   int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept;             \
   }
-// And the bulk C functions (byteconv.h), which every variant but the checked one has: they read
-// nothing outside their texts.
+// And the bulk C functions (byteconv.h). They read nothing outside their texts, so the checked
+// variant's are the baseline's; the choice for them never names it.
 #define BYTECONV_DECLARE_C_FUNCTIONS(NAME)                                                  \
   namespace NAME {                                                                          \
   std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,    \
@@ -104,6 +104,7 @@ BYTECONV_DECLARE_VARIANT(baseline)
 BYTECONV_DECLARE_VARIANT(checked)
 BYTECONV_DECLARE_C_FUNCTIONS(avx512)
 BYTECONV_DECLARE_C_FUNCTIONS(baseline)
+BYTECONV_DECLARE_C_FUNCTIONS(checked)
 #endif
 
 #undef BYTECONV_DECLARE_VARIANT
@@ -116,41 +117,28 @@ BYTECONV_BEFORE_CONSTRUCTORS Variant chosenVariant(bool forScan) noexcept;
 }  // namespace byteconv::kernels::variants
 
 // Returns MEMBER(...) of the variant chosen for this call, where the symbols are not resolved at
-// load time (`FOR_SCAN`: a member that scans a text). BYTECONV_CALL_C_VARIANT does the same for a
-// C function, which the checked variant does not have: its choice never names that one.
+// load time (`FOR_SCAN`: a member that scans a text; false for the C functions).
 #define BYTECONV_VARIANT_NAMESPACE ::byteconv::kernels::variants
+#define BYTECONV_CALL_VARIANT_CASE(NAME, MEMBER, ...) \
+  case BYTECONV_VARIANT_NAMESPACE::Variant::NAME:     \
+    return BYTECONV_VARIANT_NAMESPACE::NAME::MEMBER(__VA_ARGS__);
 #if defined(BYTECONV_BASELINE_VARIANTS)
-#define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)                  \
-  case BYTECONV_VARIANT_NAMESPACE::Variant::avx512:                 \
-    return BYTECONV_VARIANT_NAMESPACE::avx512::MEMBER(__VA_ARGS__); \
-  case BYTECONV_VARIANT_NAMESPACE::Variant::baseline:               \
-    return BYTECONV_VARIANT_NAMESPACE::baseline::MEMBER(__VA_ARGS__);
-#define BYTECONV_CALL_CHECKED_VARIANT(MEMBER, ...)   \
-  case BYTECONV_VARIANT_NAMESPACE::Variant::checked: \
-    return BYTECONV_VARIANT_NAMESPACE::checked::MEMBER(__VA_ARGS__);
+#define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)          \
+  BYTECONV_CALL_VARIANT_CASE(avx512, MEMBER, __VA_ARGS__)   \
+  BYTECONV_CALL_VARIANT_CASE(baseline, MEMBER, __VA_ARGS__) \
+  BYTECONV_CALL_VARIANT_CASE(checked, MEMBER, __VA_ARGS__)
 #else
 #define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)
-#define BYTECONV_CALL_CHECKED_VARIANT(MEMBER, ...)
 #endif
-#define BYTECONV_CALL_VARIANTS_OF(CHOICE, CHECKED, MEMBER, ...)      \
-  switch (CHOICE) {                                                  \
-    BYTECONV_CALL_X86_64_VARIANTS(MEMBER, __VA_ARGS__)               \
-    CHECKED(MEMBER, __VA_ARGS__)                                     \
-    case BYTECONV_VARIANT_NAMESPACE::Variant::avx2:                  \
-      return BYTECONV_VARIANT_NAMESPACE::avx2::MEMBER(__VA_ARGS__);  \
-    case BYTECONV_VARIANT_NAMESPACE::Variant::sse41:                 \
-      return BYTECONV_VARIANT_NAMESPACE::sse41::MEMBER(__VA_ARGS__); \
-    default:                                                         \
-      break;                                                         \
-  }                                                                  \
+#define BYTECONV_CALL_VARIANT(FOR_SCAN, MEMBER, ...)             \
+  switch (BYTECONV_VARIANT_NAMESPACE::chosenVariant(FOR_SCAN)) { \
+    BYTECONV_CALL_X86_64_VARIANTS(MEMBER, __VA_ARGS__)           \
+    BYTECONV_CALL_VARIANT_CASE(avx2, MEMBER, __VA_ARGS__)        \
+    BYTECONV_CALL_VARIANT_CASE(sse41, MEMBER, __VA_ARGS__)       \
+    default:                                                     \
+      break;                                                     \
+  }                                                              \
   return BYTECONV_VARIANT_NAMESPACE::scalar::MEMBER(__VA_ARGS__)
-#define BYTECONV_NO_CHECKED_VARIANT(MEMBER, ...)
-#define BYTECONV_CALL_VARIANT(FOR_SCAN, MEMBER, ...)                             \
-  BYTECONV_CALL_VARIANTS_OF(BYTECONV_VARIANT_NAMESPACE::chosenVariant(FOR_SCAN), \
-                            BYTECONV_CALL_CHECKED_VARIANT, MEMBER, __VA_ARGS__)
-#define BYTECONV_CALL_C_VARIANT(MEMBER, ...)                                  \
-  BYTECONV_CALL_VARIANTS_OF(BYTECONV_VARIANT_NAMESPACE::chosenVariant(false), \
-                            BYTECONV_NO_CHECKED_VARIANT, MEMBER, __VA_ARGS__)
 
 #endif
 
