@@ -89,12 +89,19 @@ inline std::vector<Variant> runnableVariants() {
         found.push_back(BYTECONV_FUZZ_VARIANT(baseline));
         break;
 #endif
+#if defined(BYTECONV_X86_VARIANTS)
       case Implementation::avx2:
         found.push_back(BYTECONV_FUZZ_VARIANT(avx2));
         break;
       case Implementation::sse41:
         found.push_back(BYTECONV_FUZZ_VARIANT(sse41));
         break;
+#endif
+#if defined(BYTECONV_NEON_VARIANT)
+      case Implementation::neon:
+        found.push_back(BYTECONV_FUZZ_VARIANT(neon));
+        break;
+#endif
       case Implementation::scalar:
         found.push_back(BYTECONV_FUZZ_VARIANT(scalar));
         break;

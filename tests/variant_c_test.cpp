@@ -57,9 +57,16 @@ bool always(const cpu::Features&) {
   }
 const CFunctions kVariants[] = {
 #if defined(BYTECONV_BASELINE_VARIANTS)
-    BYTECONV_C_FUNCTIONS(avx512, cpu::runsAvx512), BYTECONV_C_FUNCTIONS(baseline, always),
+    BYTECONV_C_FUNCTIONS(avx512, cpu::runsAvx512),
+    BYTECONV_C_FUNCTIONS(baseline, always),
 #endif
-    BYTECONV_C_FUNCTIONS(avx2, cpu::runsAvx2),     BYTECONV_C_FUNCTIONS(sse41, cpu::runsSse41),
+#if defined(BYTECONV_X86_VARIANTS)
+    BYTECONV_C_FUNCTIONS(avx2, cpu::runsAvx2),
+    BYTECONV_C_FUNCTIONS(sse41, cpu::runsSse41),
+#endif
+#if defined(BYTECONV_NEON_VARIANT)
+    BYTECONV_C_FUNCTIONS(neon, always),
+#endif
     BYTECONV_C_FUNCTIONS(scalar, always),
 };
 

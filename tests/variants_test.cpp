@@ -71,7 +71,12 @@ const Members kVariants[] = {
     BYTECONV_MEMBERS(avx512, "avx512"),   BYTECONV_MEMBERS(baseline, "baseline"),
     BYTECONV_MEMBERS(checked, "checked"),
 #endif
+#if defined(BYTECONV_X86_VARIANTS)
     BYTECONV_MEMBERS(avx2, "avx2"),       BYTECONV_MEMBERS(sse41, "sse41"),
+#endif
+#if defined(BYTECONV_NEON_VARIANT)
+    BYTECONV_MEMBERS(neon, "neon"),
+#endif
     BYTECONV_MEMBERS(scalar, "scalar"),
 };
 
@@ -79,17 +84,23 @@ const Members kVariants[] = {
 Variant newestVariant() {
 #if defined(BYTECONV_ONLY_SCALAR)
   return Variant::scalar;
-#endif
+#elif defined(BYTECONV_NEON_VARIANT)
+  return Variant::neon;
+#else
   const cpu::Features found = cpu::features();
 #if defined(BYTECONV_BASELINE_VARIANTS)
   if (cpu::runsAvx512(found)) return Variant::avx512;
 #endif
+#if defined(BYTECONV_X86_VARIANTS)
   if (cpu::runsAvx2(found)) return Variant::avx2;
   if (cpu::runsSse41(found)) return Variant::sse41;
+#endif
 #if defined(BYTECONV_BASELINE_VARIANTS)
   return Variant::baseline;
 #else
+  (void)found;
   return Variant::scalar;
+#endif
 #endif
 }
 
@@ -414,7 +425,7 @@ TEST(VariantChoiceTest, EachImplementationHasItsVariant) {
   const std::pair<Implementation, Variant> cases[] = {
       {Implementation::avx512, Variant::avx512}, {Implementation::avx2, Variant::avx2},
       {Implementation::sse41, Variant::sse41},   {Implementation::sse2, Variant::baseline},
-      {Implementation::scalar, Variant::scalar},
+      {Implementation::scalar, Variant::scalar}, {Implementation::neon, Variant::neon},
   };
 #if defined(BYTECONV_BASELINE_VARIANTS)
   const Variant checked = Variant::checked;

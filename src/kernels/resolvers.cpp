@@ -56,6 +56,7 @@ using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::siz
       case Variant::scalar:                                                             \
         return variants::scalar::MEMBER;                                                \
       case Variant::baseline:                                                           \
+      case Variant::neon:                                                               \
         break;                                                                          \
     }                                                                                   \
     return variants::baseline::MEMBER;                                                  \

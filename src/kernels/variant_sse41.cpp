@@ -7,7 +7,7 @@
 
 BYTECONV_COMPILED_FOR(sse41);
 
-#if defined(BYTECONV_VARIANTS)
+#if defined(BYTECONV_X86_VARIANTS)
 
 namespace byteconv::kernels {
 

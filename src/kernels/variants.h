@@ -24,21 +24,27 @@
 #include "dispatch/registry.h"
 #include "kernels/kernels.h"
 
-#if defined(BYTECONV_X86_KERNELS)
+// Every target has the scalar variant; x86 the SSE4.1 and AVX2 ones, 64-bit x86 also the SSE2
+// baseline, the checked one and AVX-512; 64-bit Arm the NEON one.
 #define BYTECONV_VARIANTS 1
+#if defined(BYTECONV_X86_KERNELS)
+#define BYTECONV_X86_VARIANTS 1
 #if defined(__x86_64__)
-#define BYTECONV_BASELINE_VARIANTS 1  // baseline, checked and avx512
+#define BYTECONV_BASELINE_VARIANTS 1
 #endif
 #if defined(__x86_64__) && defined(__ELF__) && defined(__GLIBC__)
 #define BYTECONV_RESOLVED_MEMBERS 1
 #endif
+#endif
+#if defined(BYTECONV_NEON_BASELINE)
+#define BYTECONV_NEON_VARIANT 1
 #endif
 
 #if defined(BYTECONV_VARIANTS)
 
 namespace byteconv::kernels::variants {
 
-enum class Variant { scalar, baseline, sse41, avx2, avx512, checked };
+enum class Variant { scalar, baseline, sse41, avx2, avx512, checked, neon };
 
 // The variant of an implementation; `accessChecker` only for the members that scan.
 constexpr Variant variantFor(dispatch::Implementation implementation, bool accessChecker) {
@@ -56,6 +62,8 @@ constexpr Variant variantFor(dispatch::Implementation implementation, bool acces
       return Variant::sse41;
     case dispatch::Implementation::sse2:
       return Variant::baseline;
+    case dispatch::Implementation::neon:
+      return Variant::neon;
     default:
       return Variant::scalar;
   }
@@ -92,12 +100,18 @@ constexpr Variant variantFor(dispatch::Implementation implementation, bool acces
                           std::size_t* stop) noexcept;                                      \
   }
 
+BYTECONV_DECLARE_VARIANT(scalar)
+BYTECONV_DECLARE_C_FUNCTIONS(scalar)
+#if defined(BYTECONV_X86_VARIANTS)
 BYTECONV_DECLARE_VARIANT(avx2)
 BYTECONV_DECLARE_VARIANT(sse41)
-BYTECONV_DECLARE_VARIANT(scalar)
 BYTECONV_DECLARE_C_FUNCTIONS(avx2)
 BYTECONV_DECLARE_C_FUNCTIONS(sse41)
-BYTECONV_DECLARE_C_FUNCTIONS(scalar)
+#endif
+#if defined(BYTECONV_NEON_VARIANT)
+BYTECONV_DECLARE_VARIANT(neon)
+BYTECONV_DECLARE_C_FUNCTIONS(neon)
+#endif
 #if defined(BYTECONV_BASELINE_VARIANTS)
 BYTECONV_DECLARE_VARIANT(avx512)
 BYTECONV_DECLARE_VARIANT(baseline)
@@ -130,11 +144,24 @@ BYTECONV_BEFORE_CONSTRUCTORS Variant chosenVariant(bool forScan) noexcept;
 #else
 #define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)
 #endif
+#if defined(BYTECONV_X86_VARIANTS)
+#define BYTECONV_CALL_X86_VARIANTS(MEMBER, ...)         \
+  BYTECONV_CALL_VARIANT_CASE(avx2, MEMBER, __VA_ARGS__) \
+  BYTECONV_CALL_VARIANT_CASE(sse41, MEMBER, __VA_ARGS__)
+#else
+#define BYTECONV_CALL_X86_VARIANTS(MEMBER, ...)
+#endif
+#if defined(BYTECONV_NEON_VARIANT)
+#define BYTECONV_CALL_NEON_VARIANT(MEMBER, ...) \
+  BYTECONV_CALL_VARIANT_CASE(neon, MEMBER, __VA_ARGS__)
+#else
+#define BYTECONV_CALL_NEON_VARIANT(MEMBER, ...)
+#endif
 #define BYTECONV_CALL_VARIANT(FOR_SCAN, MEMBER, ...)             \
   switch (BYTECONV_VARIANT_NAMESPACE::chosenVariant(FOR_SCAN)) { \
     BYTECONV_CALL_X86_64_VARIANTS(MEMBER, __VA_ARGS__)           \
-    BYTECONV_CALL_VARIANT_CASE(avx2, MEMBER, __VA_ARGS__)        \
-    BYTECONV_CALL_VARIANT_CASE(sse41, MEMBER, __VA_ARGS__)       \
+    BYTECONV_CALL_X86_VARIANTS(MEMBER, __VA_ARGS__)              \
+    BYTECONV_CALL_NEON_VARIANT(MEMBER, __VA_ARGS__)              \
     default:                                                     \
       break;                                                     \
   }                                                              \
