@@ -44,13 +44,6 @@ Features cpuFeatures() noexcept {
 #undef BYTECONV_HAS
 }
 
-#else
-
-// Elsewhere every implementation of the build runs on every CPU of its target.
-Features cpuFeatures() noexcept {
-  return 0;
-}
-
 #endif
 
 bool accessCheckerRunning() noexcept {

@@ -176,8 +176,15 @@ constexpr ImplementationList runnableOn(Features cpu) {
 
 // The running CPU's features, from the compiler runtime's record of them where it has every
 // extension above (a few loads), else from the CPU itself. Safe to call from a resolver, before
-// any constructor: it touches nothing that needs a relocation.
+// any constructor: it touches nothing that needs a relocation. Off x86 every implementation of the
+// build runs on every CPU of its target, and the choice is made when compiling.
+#if defined(BYTECONV_X86_KERNELS)
 BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept;
+#else
+inline Features cpuFeatures() noexcept {
+  return 0;
+}
+#endif
 
 // Whether a valgrind tool that checks each access (memcheck, helgrind, DRD) runs the process:
 // under those, texts are scanned unit by unit (the vector scans read whole aligned blocks, past
