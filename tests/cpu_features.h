@@ -104,24 +104,22 @@ inline std::vector<std::string> runnableImplementations() {
 }
 
 // The kernel tables this build has that the CPU can run, in the order the library lists them
-// (fastest last): the scalar definition; the baseline's own table, SSE2 on x86-64 or NEON on
-// 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1 and
-// AVX2, whose table the AVX-512 implementation shares.
+// (fastest last): the scalar definition, which the SSE2 implementation's long inputs take too; NEON
+// on 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1
+// and AVX2, whose table the AVX-512 implementation shares.
 inline std::vector<std::string> expectedKernels(bool baselineInBuild) {
   std::vector<std::string> names;
   for (const std::string& name : runnableImplementations()) {
-    if ((name == "sse2" || name == "neon") && !baselineInBuild) continue;
-    if (name != "avx512") names.push_back(name);
+    if (name == "neon" && !baselineInBuild) continue;
+    if (name != "avx512" && name != "sse2") names.push_back(name);
   }
   return names;
 }
 
-// The table the members take for long inputs on this CPU: on x86 the widest one the CPU has
-// beyond the SSE2 baseline (which serves short inputs only), elsewhere the baseline's.
+// The table the members take for long inputs on this CPU: the last of them.
 inline std::string bestKernel(bool baselineInBuild) {
   const std::vector<std::string> tables = expectedKernels(baselineInBuild);
-  const std::string& best = tables.back();
-  return best == "sse2" ? "scalar" : best;
+  return tables.back();
 }
 
 // The table the C interface takes on this CPU: the members' best, or the AVX-512 one where the

@@ -84,8 +84,7 @@ class KernelTest : public ::testing::TestWithParam<std::string> {
   const Kernels* kernel_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest,
-                         ::testing::Values("scalar", "sse2", "sse4.1", "avx2", "neon"),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse4.1", "avx2", "neon"),
                          TableTestName());
 
 constexpr std::size_t kMaxLength = 300;

@@ -2,51 +2,14 @@
 // Picks the kernel table for the running CPU.
 //
 // The choice is the registry's, made on every call rather than cached: the library keeps no
-// mutable state of its own, and the query reads the flags that the compiler runtime fills once
-// per process. This is the path of the DLLs and of systems without GNU
-// indirect functions; on x86-64 ELF with glibc the members' symbols are resolved once, at load
-// time, to whole-member variants (variants.h), and only longer inputs reach these tables.
+// mutable state of its own. The members and C functions reach these tables through their
+// variants (variants.h), which take them for longer inputs; the tests, fuzzers and bench list
+// them.
 #include "kernels/kernels.h"
 
 #include "dispatch/registry.h"
 
-#if defined(BYTECONV_SSE2_BASELINE)
-#include "kernels/sse2.h"
-#endif
-
 namespace byteconv::kernels {
-
-#if defined(BYTECONV_SSE2_BASELINE)
-
-namespace {
-
-// The table of the SSE2 paths the members take for short inputs, so that they are tested like
-// every other table. It has no scan of its own.
-constexpr Kernels kSse2 = {
-    Sse2::kName,
-    sse2::encode<char>,
-    sse2::encode<Wide>,
-    sse2::encodeSpaced<char>,
-    sse2::encodeSpaced<Wide>,
-    scanHexString<char>,
-    scanHexString<Wide>,
-    sse2::decode<char>,
-    sse2::decode<Wide>,
-};
-
-}  // namespace
-
-const Kernels* sse2Kernels() noexcept {
-  return &kSse2;
-}
-
-#else
-
-const Kernels* sse2Kernels() noexcept {
-  return nullptr;
-}
-
-#endif
 
 #if !defined(BYTECONV_X86_KERNELS)
 
@@ -64,11 +27,11 @@ namespace {
 using dispatch::Implementation;
 
 // Each implementation's own table, or null where the build has none. The AVX-512 implementation
-// takes the AVX2 table's block loops for long inputs.
+// takes the AVX2 table's block loops for long inputs, the SSE2 one the scalar definition's.
 const Kernels* tableOf(Implementation implementation) {
   switch (implementation) {
     case Implementation::sse2:
-      return sse2Kernels();
+      return nullptr;  // the baseline variant's long inputs take the scalar table
     case Implementation::sse41:
       return sse41Kernels();
     case Implementation::avx2:
@@ -88,12 +51,8 @@ KernelList supportedKernels() noexcept {
   return tablesOn<Kernels>(dispatch::cpuFeatures(), tableOf);
 }
 
-// The SSE2 table serves short inputs only: on a CPU with SSE2 alone, long ones take the scalar
-// definition.
 const Kernels& chosenKernels() noexcept {
-  const Implementation best = dispatch::bestFor(dispatch::cpuFeatures());
-  if (best == Implementation::sse2) return scalarKernels();
-  const Kernels* table = tableOf(best);
+  const Kernels* table = tableOf(dispatch::bestFor(dispatch::cpuFeatures()));
   return table != nullptr ? *table : scalarKernels();
 }
 

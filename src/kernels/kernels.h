@@ -37,13 +37,7 @@ const Kernels& scalarKernels() noexcept;
 bool scalarScan(const char* text, std::size_t& length) noexcept;
 bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 
-// SSE2 is part of every x86-64 CPU: its kernels need no query and are inlined into the members
-// for short inputs (kernels/sse2.h). The 32-bit build must run on CPUs without it, and the
-// scalar-only build takes none.
-#if defined(__x86_64__) && defined(__SSE2__) && !defined(BYTECONV_ONLY_SCALAR)
-#define BYTECONV_SSE2_BASELINE 1
-#endif
-// Likewise NEON on 64-bit Arm (little-endian, the byte order its kernels store in).
+// NEON is part of every 64-bit Arm CPU (little-endian, the byte order its kernels store in).
 #if defined(__aarch64__) && defined(__ARM_NEON) && defined(__ORDER_LITTLE_ENDIAN__) && \
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !defined(BYTECONV_ONLY_SCALAR)
 #define BYTECONV_NEON_BASELINE 1
@@ -51,7 +45,6 @@ bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 
 // Vector tables, or null where the build target has none. Callers check the CPU first, except
 // for the SSE2 and NEON tables, which are there exactly when the target's baseline has them.
-const Kernels* sse2Kernels() noexcept;
 const Kernels* neonKernels() noexcept;
 const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
