@@ -91,6 +91,16 @@ void reportBadDigit(const char* input, std::uint64_t offset, unsigned char value
            static_cast<unsigned long long>(offset), static_cast<unsigned>(value));
 }
 
+void reportBadLine(const char* input, std::uint64_t line, const char* format, ...) {
+  std::fprintf(stderr, "hexconv: %s: line %llu: ", input ? input : kStandardInput,
+               static_cast<unsigned long long>(line));
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', stderr);
+}
+
 void reportUnpairedDigit(const char* input, std::uint64_t offset) {
   complain("%s: offset %llu: odd number of hex digits, the last has no pair",
            input ? input : kStandardInput, static_cast<unsigned long long>(offset));
