@@ -17,20 +17,59 @@ constexpr std::size_t kCanonicalHalf = 8;       // bytes before hexdump -C's wid
 constexpr std::size_t kCanonicalHexWidth = 48;  // "xx " 16 times, one more space in the middle
 constexpr std::size_t kLongestLine = 16 + 2 + 3 * 256 + 2 + 256 + 2;
 
-// Writes `value` in lowercase hex, with leading zeros to `least` digits; returns the end.
-char* putOffset(char* at, std::uint64_t value, unsigned least) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  unsigned digits = least;
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+std::uint64_t load64(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The 8 lowercase hex digits of a 32-bit value, the first in the lowest byte: each nibble
+// spread to a byte of its own, in the order of memory, then made a digit.
+std::uint64_t eightDigits(std::uint32_t value) {
+  std::uint64_t nibbles = value;
+  nibbles = (nibbles | nibbles << 16) & 0x0000FFFF0000FFFF;
+  nibbles = (nibbles | nibbles << 8) & 0x00FF00FF00FF00FF;
+  nibbles = (nibbles | nibbles << 4) & 0x0F0F0F0F0F0F0F0F;
+  nibbles = __builtin_bswap64(nibbles);
+  const std::uint64_t letters = ((nibbles + 6 * kEachByte) >> 4) & kEachByte;
+  return nibbles + '0' * kEachByte + letters * ('a' - '0' - 10);
+}
+
+// Writes `value` in lowercase hex, with leading zeros to 8 digits; returns the end.
+char* putOffset(char* at, std::uint64_t value) {
+  unsigned digits = 8;
   while (digits < 16 && (value >> (4 * digits)) != 0)
     ++digits;
-  for (unsigned i = digits; i > 0; --i, value >>= 4)
-    at[i - 1] = kDigits[value & 0xF];
-  return at + digits;
+  const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(value));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned i = digits - 8; i > 0; --i)
+    *at++ = kDigits[(value >> (4 * (i + 7))) & 0xF];
+  std::memcpy(at, &low, sizeof low);
+  return at + 8;
+}
+
+// 8 bytes of the text column: a byte below 0x80 whose low 7 bits are 0x20 or more and not
+// 0x7F is printable.
+std::uint64_t eightChars(std::uint64_t bytes) {
+  constexpr std::uint64_t kHigh = 0x80 * kEachByte;
+  const std::uint64_t low7 = bytes & ~kHigh;
+  const std::uint64_t fromSpace = (low7 + (0x80 - 0x20) * kEachByte) & kHigh;
+  const std::uint64_t fromDelete = (low7 + (0x80 - 0x7F) * kEachByte) & kHigh;
+  const std::uint64_t printable = fromSpace & ~fromDelete & ~bytes & kHigh;
+  const std::uint64_t keep = (printable >> 7) * 0xFF;
+  return (bytes & keep) | ('.' * kEachByte & ~keep);
 }
 
 // The text column of both layouts: printable ASCII as it is, any other byte as '.'.
 char* putText(char* at, const unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const std::uint64_t chars = eightChars(load64(bytes + i));
+    std::memcpy(at + i, &chars, sizeof chars);
+  }
+  for (; i < count; ++i) {
     const unsigned char c = bytes[i];
     at[i] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
   }
@@ -42,16 +81,23 @@ char* putSpaces(char* at, std::size_t count) {
   return at + count;
 }
 
-// Digits in groups, by the library; the room given always holds them.
-char* putGroups(char* at, const unsigned char* bytes, std::size_t count, std::size_t group,
-                unsigned flags) {
-  const std::ptrdiff_t units =
-      byteconv_hex_encode_groups(at, kLongestLine, bytes, count, group, flags);
+// Digits in groups, by the library, into room that always holds them; returns their end.
+char* putGroups(char* at, std::size_t room, const unsigned char* bytes, std::size_t count,
+                std::size_t group, unsigned flags) {
+  const std::ptrdiff_t units = byteconv_hex_encode_groups(at, room, bytes, count, group, flags);
   return at + (units > 0 ? units : 0);
 }
 
+char* putCopy(char* at, const char* text, std::size_t size) {
+  std::memcpy(at, text, size);
+  return at + size;
+}
+
 // Lays out lines of xxd, "OFFSET: GROUPS  TEXT", or of hexdump -C,
-// "OFFSET  XX .. XX  XX .. XX  |TEXT|" with '*' for lines repeating the one before.
+// "OFFSET  XX .. XX  XX .. XX  |TEXT|" with '*' for lines repeating the one before. Where
+// the groups of a line end with the line (always but for a group size that does not divide
+// the line's), one library call writes the groups of a whole block, which the lines then take
+// in turn; else each line makes its own.
 class DumpWriter {
  public:
   DumpWriter(Output& output, const DumpLayout& layout, std::uint64_t offset)
@@ -61,17 +107,26 @@ class DumpWriter {
         group_(layout.group == 0 || layout.group > cols_ ? cols_ : layout.group),
         flags_(layout.upper ? 0 : BYTECONV_LOWER),
         hexWidth_(layout.canonical ? kCanonicalHexWidth : 2 * cols_ + (cols_ - 1) / group_),
+        blockWise_(layout.canonical || cols_ % group_ == 0),
+        hex_(3 * kBlock),
         offset_(offset) {}
 
   std::size_t cols() const { return cols_; }
 
-  // Dumps `count` bytes, which start a line; all lines but the last are whole.
+  // Dumps `count` bytes (kBlock at most), which start a line; all lines but the last are whole.
   bool add(const unsigned char* bytes, std::size_t count) {
-    for (std::size_t done = 0; done < count; done += cols_) {
+    const char* hex = nullptr;
+    if (blockWise_) {
+      putGroups(hex_.data(), 3 * kBlock, bytes, count, canonical_ ? 1 : group_, flags());
+      hex = hex_.data();
+    }
+    // In the block's groups a line takes its digits and groups and the space after them.
+    const std::size_t stride = canonical_ ? 3 * kCanonicalCols : hexWidth_ + 1;
+    for (std::size_t done = 0; done < count; done += cols_, hex += hex ? stride : 0) {
       const std::size_t size = std::min(cols_, count - done);
-      if (!(canonical_ ? putCanonicalLine(bytes + done, size) : putLine(bytes + done, size))) {
-        return false;
-      }
+      const bool put = canonical_ ? putCanonicalLine(bytes + done, size, hex)
+                                  : putLine(bytes + done, size, hex);
+      if (!put) return false;
       offset_ += size;
     }
     return true;
@@ -83,7 +138,7 @@ class DumpWriter {
     if (!canonical_ || offset_ == 0 || askedForNone) return true;
     char* const line = room();
     if (line == nullptr) return false;
-    char* at = putOffset(line, offset_, 8);
+    char* at = putOffset(line, offset_);
     *at++ = '\n';
     output_.commit(static_cast<std::size_t>(at - line));
     return true;
@@ -92,14 +147,23 @@ class DumpWriter {
  private:
   char* room() { return reinterpret_cast<char*>(output_.room(kLongestLine)); }
 
-  bool putLine(const unsigned char* bytes, std::size_t count) {
+  unsigned flags() const { return canonical_ ? BYTECONV_LOWER : flags_; }
+
+  // The line's digits in groups: from the block's `groups` when there are some, else its own.
+  char* putLineGroups(char* at, const unsigned char* bytes, std::size_t count, std::size_t group,
+                      const char* groups) {
+    if (groups == nullptr) return putGroups(at, kLongestLine, bytes, count, group, flags());
+    return putCopy(at, groups, 2 * count + (count - 1) / group);
+  }
+
+  bool putLine(const unsigned char* bytes, std::size_t count, const char* groups) {
     char* const line = room();
     if (line == nullptr) return false;
-    char* at = putOffset(line, offset_, 8);
+    char* at = putOffset(line, offset_);
     *at++ = ':';
     *at++ = ' ';
     char* const hex = at;
-    at = putGroups(at, bytes, count, group_, flags_);
+    at = putLineGroups(at, bytes, count, group_, groups);
     at = putSpaces(at, hexWidth_ - static_cast<std::size_t>(at - hex) + 2);
     at = putText(at, bytes, count);
     *at++ = '\n';
@@ -107,7 +171,7 @@ class DumpWriter {
     return true;
   }
 
-  bool putCanonicalLine(const unsigned char* bytes, std::size_t count) {
+  bool putCanonicalLine(const unsigned char* bytes, std::size_t count, const char* groups) {
     const bool whole = count == kCanonicalCols;
     if (whole && repeats(bytes)) return putStarOnce();
     starred_ = false;
@@ -117,14 +181,14 @@ class DumpWriter {
     }
     char* const line = room();
     if (line == nullptr) return false;
-    char* at = putOffset(line, offset_, 8);
+    char* at = putOffset(line, offset_);
     at = putSpaces(at, 2);
     char* const hex = at;
     const std::size_t first = std::min(count, kCanonicalHalf);
-    at = putGroups(at, bytes, first, 1, BYTECONV_LOWER);
+    at = putLineGroups(at, bytes, first, 1, groups);
     if (count > kCanonicalHalf) {
       at = putSpaces(at, 2);
-      at = putGroups(at, bytes + first, count - first, 1, BYTECONV_LOWER);
+      at = putLineGroups(at, bytes + first, count - first, 1, groups + 3 * first);
     }
     at = putSpaces(at, kCanonicalHexWidth - static_cast<std::size_t>(at - hex) + 2);
     *at++ = '|';
@@ -152,6 +216,8 @@ class DumpWriter {
   const std::size_t group_;
   const unsigned flags_;
   const std::size_t hexWidth_;  // the digits and spaces of a whole line
+  const bool blockWise_;        // one library call a block
+  Buffer hex_;                  // its groups
   std::uint64_t offset_;
   unsigned char last_[kCanonicalCols] = {};  // hexdump -C: the last whole line written
   bool haveLast_ = false;

@@ -45,6 +45,23 @@ struct HexColumn {
   std::size_t spaces;
 };
 
+// The shape of the last line read by the scan: where its hex column lies, the runs of digits in
+// it (all of one length), and what follows it. A line of the same shape needs no scan: its runs
+// are gathered and decoded as one text, and the spaces between and after them checked.
+struct Shape {
+  static constexpr std::size_t kMostRuns = 256;
+  static constexpr std::size_t kMostDigits = 512;  // those of 256 bytes, xxd's widest line
+  bool valid = false;
+  bool canonical = false;
+  std::size_t start = 0;  // the hex column, from the line's start
+  std::size_t end = 0;
+  std::size_t run = 0;    // digits in each run
+  std::size_t runs = 0;
+  std::uint16_t runStarts[kMostRuns] = {};  // from the column's start
+  std::size_t after = 0;  // spaces after the column: xxd 2, or 0 where it ends the line; hexdump
+                          // -C those before its '|'
+};
+
 // xxd: groups of an even number of digits, one space between them, the column ended by two
 // spaces (the text column follows) or by the line's end.
 bool scanXxdColumn(const Line& line, std::size_t start, HexColumn& column, Fault& fault) {
@@ -155,14 +172,110 @@ class Undumper {
     std::size_t at;
     Fault fault{nullptr, 0};
     if (!parseOffset(line, offset, at, fault)) return refuse(fault, line.number);
-    HexColumn column;
     if (at == length) {
       if (!moveTo(offset, line)) return false;
       haveLast_ = false;
       return true;
     }
+    const std::size_t count = decodeShaped(line, at);
+    if (count > 0) return moveTo(offset, line) && putLast(count);
+    HexColumn column;
     if (!scanColumn(line, at, column, fault)) return refuse(fault, line.number);
+    noteShape(line, column);
     return moveTo(offset, line) && decodeColumn(line, column);
+  }
+
+  // A line of the last shape, its offset ending at `at`: its bytes decoded into last_ and their
+  // count, or 0 when it is of another shape or holds a byte that is no digit.
+  std::size_t decodeShaped(const Line& line, std::size_t at) {
+    const Shape& shape = shape_;
+    const char* const text = line.text;
+    if (!shape.valid || at + 2 != shape.start || text[at + 1] != ' ') return 0;
+    if (text[at] != (shape.canonical ? ' ' : ':')) return 0;
+    const std::size_t after = shape.end + shape.after;
+    if (shape.canonical ? after >= line.length || text[after] != '|'
+                        : (shape.after == 0 ? line.length != after : line.length < after)) {
+      return 0;
+    }
+    if (!allSpaces(text + shape.end, shape.after)) return 0;
+    char digits[Shape::kMostDigits];
+    if (!gatherRuns(text + shape.start, digits)) return 0;
+    const std::size_t length = shape.run * shape.runs;
+    const std::ptrdiff_t count =
+        byteconv_hex_decode(last_.bytes(), length / 2, digits, length, 0, nullptr);
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+  }
+
+  // Copies the runs of digits of a column of the last shape together; false where anything but
+  // spaces stands between them.
+  bool gatherRuns(const char* column, char* digits) const {
+    switch (shape_.run) {
+      case 2:
+        return gatherRunsOf<2>(column, digits);
+      case 4:
+        return gatherRunsOf<4>(column, digits);
+      case 8:
+        return gatherRunsOf<8>(column, digits);
+      default:
+        return gatherRunsOf<0>(column, digits);
+    }
+  }
+
+  // kRun digits a run, or with kRun 0 those of the shape.
+  template <std::size_t kRun>
+  bool gatherRunsOf(const char* column, char* digits) const {
+    const Shape& shape = shape_;
+    const std::size_t run = kRun != 0 ? kRun : shape.run;
+    for (std::size_t i = 0; i < shape.runs; ++i, digits += run) {
+      const std::size_t runEnd = shape.runStarts[i] + run;
+      const std::size_t next = i + 1 < shape.runs ? shape.runStarts[i + 1] : runEnd;
+      if (!allSpaces(column + runEnd, next - runEnd)) return false;
+      std::memcpy(digits, column + shape.runStarts[i], kRun != 0 ? kRun : run);
+    }
+    return true;
+  }
+
+  static bool allSpaces(const char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (text[i] != ' ') return false;
+    }
+    return true;
+  }
+
+  // Keeps the shape of a line the scan read, when its runs of digits are all of one length.
+  void noteShape(const Line& line, const HexColumn& column) {
+    Shape& shape = shape_;
+    shape.valid = false;
+    shape.canonical = line.text[column.start - 1] == ' ' && line.text[column.start - 2] == ' ';
+    shape.start = column.start;
+    shape.end = column.end;
+    shape.runs = 0;
+    const char* const text = line.text + column.start;
+    const std::size_t length = column.end - column.start;
+    for (std::size_t at = 0; at < length;) {
+      const std::size_t runStart = at;
+      while (at < length && text[at] != ' ')
+        ++at;
+      const std::size_t run = at - runStart;
+      if (shape.runs == Shape::kMostRuns || (shape.runs > 0 && run != shape.run)) return;
+      shape.run = run;
+      shape.runStarts[shape.runs++] = static_cast<std::uint16_t>(runStart);
+      while (at < length && text[at] == ' ')
+        ++at;
+    }
+    std::size_t after = column.end;
+    while (after < line.length && line.text[after] == ' ' && (shape.canonical || after < column.end + 2))
+      ++after;
+    shape.after = after - column.end;
+    shape.valid = shape.runs > 0 && shape.run * shape.runs <= Shape::kMostDigits &&
+                  (shape.canonical || shape.after == 2 || after == line.length);
+  }
+
+  bool putLast(std::size_t count) {
+    lastSize_ = count;
+    haveLast_ = true;
+    position_ += count;
+    return output_.put(last_.data(), count);
   }
 
   bool takeStar(const Line& line) {
@@ -283,6 +396,7 @@ class Undumper {
   const char* const inputName_;
   Buffer text_;
   Buffer last_;  // the bytes of the last line, which a '*' repeats
+  Shape shape_;
   std::size_t lastSize_ = 0;
   bool haveLast_ = false;       // the line before holds bytes
   bool repeating_ = false;      // a '*' waits for the offset it repeats to
