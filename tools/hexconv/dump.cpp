@@ -124,8 +124,8 @@ class DumpWriter {
     const std::size_t stride = canonical_ ? 3 * kCanonicalCols : hexWidth_ + 1;
     for (std::size_t done = 0; done < count; done += cols_, hex += hex ? stride : 0) {
       const std::size_t size = std::min(cols_, count - done);
-      const bool put = canonical_ ? putCanonicalLine(bytes + done, size, hex)
-                                  : putLine(bytes + done, size, hex);
+      const bool put =
+          canonical_ ? putCanonicalLine(bytes + done, size, hex) : putLine(bytes + done, size, hex);
       if (!put) return false;
       offset_ += size;
     }

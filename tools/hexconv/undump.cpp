@@ -55,7 +55,7 @@ struct Shape {
   bool canonical = false;
   std::size_t start = 0;  // the hex column, from the line's start
   std::size_t end = 0;
-  std::size_t run = 0;    // digits in each run
+  std::size_t run = 0;  // digits in each run
   std::size_t runs = 0;
   std::uint16_t runStarts[kMostRuns] = {};  // from the column's start
   std::size_t after = 0;  // spaces after the column: xxd 2, or 0 where it ends the line; hexdump
@@ -264,7 +264,8 @@ class Undumper {
         ++at;
     }
     std::size_t after = column.end;
-    while (after < line.length && line.text[after] == ' ' && (shape.canonical || after < column.end + 2))
+    while (after < line.length && line.text[after] == ' ' &&
+           (shape.canonical || after < column.end + 2))
       ++after;
     shape.after = after - column.end;
     shape.valid = shape.runs > 0 && shape.run * shape.runs <= Shape::kMostDigits &&
