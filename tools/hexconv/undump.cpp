@@ -177,17 +177,18 @@ class Undumper {
       haveLast_ = false;
       return true;
     }
-    const std::size_t count = decodeShaped(line, at);
-    if (count > 0) return moveTo(offset, line) && putLast(count);
+    unsigned char bytes[Shape::kMostDigits / 2];
+    const std::size_t count = decodeShaped(line, at, bytes);
+    if (count > 0) return moveTo(offset, line) && putLine(bytes, count);
     HexColumn column;
     if (!scanColumn(line, at, column, fault)) return refuse(fault, line.number);
     noteShape(line, column);
     return moveTo(offset, line) && decodeColumn(line, column);
   }
 
-  // A line of the last shape, its offset ending at `at`: its bytes decoded into last_ and their
+  // A line of the last shape, its offset ending at `at`: its bytes decoded into `bytes` and their
   // count, or 0 when it is of another shape or holds a byte that is no digit.
-  std::size_t decodeShaped(const Line& line, std::size_t at) {
+  std::size_t decodeShaped(const Line& line, std::size_t at, unsigned char* bytes) {
     const Shape& shape = shape_;
     const char* const text = line.text;
     if (!shape.valid || at + 2 != shape.start || text[at + 1] != ' ') return 0;
@@ -202,7 +203,7 @@ class Undumper {
     if (!gatherRuns(text + shape.start, digits)) return 0;
     const std::size_t length = shape.run * shape.runs;
     const std::ptrdiff_t count =
-        byteconv_hex_decode(last_.bytes(), length / 2, digits, length, 0, nullptr);
+        byteconv_hex_decode(bytes, length / 2, digits, length, 0, nullptr);
     return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
@@ -272,7 +273,8 @@ class Undumper {
                   (shape.canonical || shape.after == 2 || after == line.length);
   }
 
-  bool putLast(std::size_t count) {
+  bool putLine(const unsigned char* bytes, std::size_t count) {
+    std::memcpy(last_.data(), bytes, count);
     lastSize_ = count;
     haveLast_ = true;
     position_ += count;
