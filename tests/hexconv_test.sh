@@ -165,6 +165,11 @@ encode -l -- -|68656c6c6f/
 decode -i colons|hello
 decode --ignore-garbage colons|hello
 decode --ig -- colons|hello
+dump -c 3 -s 1 -l 3 hello|00000001: 656c 6c  ell/
+dump -c3 -s1 -l3 hello|00000001: 656c 6c  ell/
+-l 3 -c 3 dump hello|00000000: 6865 6c  hel/
+dump --cols=5 --seek 0x1 --len=02 -ug0 hello|00000001: 656C        el/
+dump --canonical -s 3 hello|00000003  6c 6f                                             |lo|/00000005/
 EOF
 cd - >/dev/null || exit 1
 
@@ -407,6 +412,22 @@ byte needs a value|byte
 option '--wrap' needs a value|encode --wrap
 option '-w' needs a value|encode -sw
 option '--lower' takes no value|encode --lower=1
+--cols: '0' is not a number of bytes a line from 1 to 256|dump -c 0
+--cols: '257' is not a number of bytes a line from 1 to 256|dump --cols=257
+--cols: '0x' is not a number of bytes a line from 1 to 256|dump -c0x
+--group: '-1' is not a number of bytes a group (0 for none)|dump -g -1
+--seek: '-5' is not a number of bytes to skip|dump -s -5
+--seek: '08' is not a number of bytes to skip|dump --seek 08
+--length: '5x' is not a number of bytes to dump|dump -l 5x
+--length: '99999999999999999999' is not a number of bytes to dump|dump -l 99999999999999999999
+dump --canonical has no option '-c'|dump -C -c 8
+dump --canonical has no option '--upper'|dump --upper --canonical
+undump has no option '-c'|undump -c 8
+encode has no option '--seek'|encode --seek 5
+decode has no option '-C'|decode -C
+dump has no option '-i'|dump -i
+dump has no option '-w'|dump -w 3
+ambiguous option '--l'|encode --l
 EOF
 for help in --help -h "encode --help" "decode -h" "encode -lh" "--he" "byte -h"; do
   # shellcheck disable=SC2086
