@@ -346,6 +346,16 @@ star not whole^00000000  41 42 43  |ABC|\n*\n00000007\n^3^line 3: offset 0x7 end
 star at the end^00000000  41 42  |AB|\n*\n^2^line 2: '*' with no offset after it to end the repeat
 long offset^00000000000000000: 41  A\n^0^line 1: column 1: an offset of more than 16 digits
 CASES
+# Deep in a dump, where lines of one shape are decoded many at a time: the bad one still named.
+for form in "" "-C" "-c 32 -g 4"; do
+  # shellcheck disable=SC2086
+  "${hexconv[@]}" dump $form "$dumps/size1001" | sed '20s/^\(.\{22\}\)./\1z/' >"$scratch/text"
+  run undump "$scratch/text"
+  per_line=16 && [ "$form" = "-c 32 -g 4" ] && per_line=32
+  check "dump $form, a bad digit on line 20" \
+    "1 hexconv: $scratch/text: line 20: column 23: byte 0x7A is not a hex digit $((19 * per_line))" \
+    "$status $err $(wc -c <"$scratch/out")"
+done
 # xxd -r takes the first three of these without a word.
 for text in '00000000: 4142 43g4  ABCD\n' '00000000: 4142 434  ABC\n' '00000000: 4142  AB\n00000010: 4142  AB\n00000008: 4142  AB\n'; do
   printf "$text" | xxd -r >/dev/null 2>&1

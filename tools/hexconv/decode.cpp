@@ -20,38 +20,29 @@ bool isAsciiSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
-constexpr std::uint64_t kHigh = 0x80 * kEachByte;
-
-// The high bit of each byte whose low 7 bits lie in [low, high].
-std::uint64_t within(std::uint64_t low7, unsigned low, unsigned high) {
-  const std::uint64_t fromLow = (low7 + (0x80 - low) * kEachByte) & kHigh;
-  const std::uint64_t aboveHigh = (low7 + (0x7F - high) * kEachByte) & kHigh;
-  return fromLow & ~aboveHigh;
+bool isHexDigit(unsigned char c) {
+  return static_cast<unsigned char>(c - '0') < 10 ||
+         static_cast<unsigned char>((c | 0x20) - 'a') < 6;
 }
 
-// 8 bytes of text with each byte that is not a hex digit made a space.
-std::uint64_t blanked(std::uint64_t text) {
-  const std::uint64_t low7 = text & ~kHigh;
-  const std::uint64_t digits =
-      (within(low7, '0', '9') | within(low7 | 0x20 * kEachByte, 'a', 'f')) & ~text;
-  const std::uint64_t keep = (digits >> 7) * 0xFF;
-  return (text & keep) | (' ' * kEachByte & ~keep);
+// Blanks a chunk of a fixed size: a loop the compiler makes vector code of.
+template <std::size_t kSize>
+void blankChunk(char* text) {
+  for (std::size_t i = 0; i < kSize; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    text[i] = isHexDigit(c) ? static_cast<char>(c) : ' ';
+  }
 }
 
 // --ignore-garbage: every byte that is not a hex digit becomes a space, which the library
 // skips, so that a block decodes in one call however much garbage it holds.
 void blankGarbage(char* text, std::size_t size) {
+  constexpr std::size_t kChunk = 64;
   std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + at, sizeof word);
-    word = blanked(word);
-    std::memcpy(text + at, &word, sizeof word);
-  }
+  for (; at + kChunk <= size; at += kChunk)
+    blankChunk<kChunk>(text + at);
   for (; at < size; ++at) {
-    const unsigned c = static_cast<unsigned char>(text[at]);
-    if (c - '0' >= 10 && (c | 0x20) - 'a' >= 6) text[at] = ' ';
+    if (!isHexDigit(static_cast<unsigned char>(text[at]))) text[at] = ' ';
   }
 }
 

@@ -19,12 +19,6 @@ constexpr std::size_t kLongestLine = 16 + 2 + 3 * 256 + 2 + 256 + 2;
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
-std::uint64_t load64(const unsigned char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 // The 8 lowercase hex digits of a 32-bit value, the first in the lowest byte: each nibble
 // spread to a byte of its own, in the order of memory, then made a digit.
 std::uint64_t eightDigits(std::uint32_t value) {
@@ -50,29 +44,30 @@ char* putOffset(char* at, std::uint64_t value) {
   return at + 8;
 }
 
-// 8 bytes of the text column: a byte below 0x80 whose low 7 bits are 0x20 or more and not
-// 0x7F is printable.
-std::uint64_t eightChars(std::uint64_t bytes) {
-  constexpr std::uint64_t kHigh = 0x80 * kEachByte;
-  const std::uint64_t low7 = bytes & ~kHigh;
-  const std::uint64_t fromSpace = (low7 + (0x80 - 0x20) * kEachByte) & kHigh;
-  const std::uint64_t fromDelete = (low7 + (0x80 - 0x7F) * kEachByte) & kHigh;
-  const std::uint64_t printable = fromSpace & ~fromDelete & ~bytes & kHigh;
-  const std::uint64_t keep = (printable >> 7) * 0xFF;
-  return (bytes & keep) | ('.' * kEachByte & ~keep);
+char textOf(unsigned char byte) {
+  return static_cast<unsigned char>(byte - 0x20) < 0x7F - 0x20 ? static_cast<char>(byte) : '.';
+}
+
+// A chunk of a fixed size, through copies of its own that no store can alias: a loop the
+// compiler makes vector code of.
+template <std::size_t kSize>
+void putTextChunk(char* at, const unsigned char* bytes) {
+  unsigned char in[kSize];
+  char out[kSize];
+  std::memcpy(in, bytes, kSize);
+  for (std::size_t i = 0; i < kSize; ++i)
+    out[i] = textOf(in[i]);
+  std::memcpy(at, out, kSize);
 }
 
 // The text column of both layouts: printable ASCII as it is, any other byte as '.'.
 char* putText(char* at, const unsigned char* bytes, std::size_t count) {
+  constexpr std::size_t kChunk = 16;
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const std::uint64_t chars = eightChars(load64(bytes + i));
-    std::memcpy(at + i, &chars, sizeof chars);
-  }
-  for (; i < count; ++i) {
-    const unsigned char c = bytes[i];
-    at[i] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
-  }
+  for (; i + kChunk <= count; i += kChunk)
+    putTextChunk<kChunk>(at + i, bytes + i);
+  for (; i < count; ++i)
+    at[i] = textOf(bytes[i]);
   return at + count;
 }
 

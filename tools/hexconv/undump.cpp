@@ -15,6 +15,8 @@ constexpr std::size_t kBlock = 256 * 1024;        // text bytes read at a time
 constexpr std::size_t kLongest = 64 * 1024;       // the longest line, carried to the next block
 constexpr std::size_t kMostBytes = kLongest / 2;  // the most bytes a line can hold
 constexpr unsigned kMostOffsetDigits = 16;
+constexpr std::size_t kGathered = 128 * 1024;  // digits decoded by one call, at most
+static_assert(kGathered / 2 <= Output::kRoom, "their bytes fit in the output's room");
 
 bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -23,6 +25,31 @@ bool isHexDigit(char c) {
 unsigned valueOf(char c) {
   if (c <= '9') return static_cast<unsigned>(c - '0');
   return static_cast<unsigned>((c | 0x20) - 'a' + 10);
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHigh = 0x80 * kEachByte;
+
+// The high bit of each byte whose low 7 bits lie in [low, high].
+std::uint64_t within(std::uint64_t low7, unsigned low, unsigned high) {
+  const std::uint64_t fromLow = (low7 + (0x80 - low) * kEachByte) & kHigh;
+  const std::uint64_t aboveHigh = (low7 + (0x7F - high) * kEachByte) & kHigh;
+  return fromLow & ~aboveHigh;
+}
+
+// The value of 8 hex digits, the first the highest, 8 bytes at once: each digit made its nibble,
+// then the nibbles packed pair by pair. False where one is no digit.
+bool eightDigitsOf(const char* text, std::uint64_t& value) {
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  const std::uint64_t low7 = word & ~kHigh;
+  const std::uint64_t letters = within(low7 | 0x20 * kEachByte, 'a', 'f');
+  if (((within(low7, '0', '9') | letters) & ~word) != kHigh) return false;
+  std::uint64_t nibbles = (word & 0x0F * kEachByte) + (letters >> 7) * 9;
+  nibbles = (nibbles & 0x0F000F000F000F00) >> 8 | (nibbles & 0x000F000F000F000F) << 4;
+  nibbles = (nibbles & 0x00FF000000FF0000) >> 16 | (nibbles & 0x000000FF000000FF) << 8;
+  value = (nibbles >> 32 & 0xFFFF) | (nibbles & 0xFFFF) << 16;
+  return true;
 }
 
 // One line of a dump, without its line end, and where it stands in the input.
@@ -130,7 +157,11 @@ bool scanCanonicalColumn(const Line& line, std::size_t start, HexColumn& column,
 class Undumper {
  public:
   Undumper(Output& output, const char* inputName)
-      : output_(output), inputName_(inputName), text_(kLongest + kBlock), last_(kMostBytes) {}
+      : output_(output),
+        inputName_(inputName),
+        text_(kLongest + kBlock),
+        last_(kMostBytes),
+        gathering_(kGathered) {}
 
   // Where the next block is to be read, kBlock bytes at most.
   char* block() { return text_.data() + kLongest; }
@@ -152,6 +183,7 @@ class Undumper {
   // At the end of the input: the last line, when no line end follows it, and a '*' left open.
   bool finish() {
     if (carried_ > 0 && !takeLine(block() - carried_, carried_)) return false;
+    if (!decodeGathered()) return false;
     if (!repeating_) return true;
     return refuse({"'*' with no offset after it to end the repeat", 0}, number_);
   }
@@ -167,6 +199,8 @@ class Undumper {
   bool takeLine(const char* text, std::size_t length) {
     if (length > 0 && text[length - 1] == '\r') --length;
     const Line line{text, length, ++number_};
+    if (gatherShaped(line)) return true;
+    if (!decodeGathered()) return false;
     if (length == 1 && text[0] == '*') return takeStar(line);
     std::uint64_t offset;
     std::size_t at;
@@ -177,38 +211,87 @@ class Undumper {
       haveLast_ = false;
       return true;
     }
-    unsigned char bytes[Shape::kMostDigits / 2];
-    const std::size_t count = decodeShaped(line, at, bytes);
-    if (count > 0) return moveTo(offset, line) && putLine(bytes, count);
     HexColumn column;
     if (!scanColumn(line, at, column, fault)) return refuse(fault, line.number);
     noteShape(line, column);
     return moveTo(offset, line) && decodeColumn(line, column);
   }
 
-  // A line of the last shape, its offset ending at `at`: its bytes decoded into `bytes` and their
-  // count, or 0 when it is of another shape or holds a byte that is no digit.
-  std::size_t decodeShaped(const Line& line, std::size_t at, unsigned char* bytes) {
+  // Takes a line of the last shape whose offset follows on the lines before it: its runs of
+  // digits are gathered after those of the lines before, to be decoded with them. False, having
+  // taken nothing, for any other line.
+  bool gatherShaped(const Line& line) {
     const Shape& shape = shape_;
     const char* const text = line.text;
-    if (!shape.valid || at + 2 != shape.start || text[at + 1] != ' ') return 0;
-    if (text[at] != (shape.canonical ? ' ' : ':')) return 0;
+    if (!shape.valid || repeating_ || line.length <= shape.start) return false;
+    if (text[shape.start - 1] != ' ' || text[shape.start - 2] != (shape.canonical ? ' ' : ':')) {
+      return false;
+    }
     const std::size_t after = shape.end + shape.after;
     if (shape.canonical ? after >= line.length || text[after] != '|'
                         : (shape.after == 0 ? line.length != after : line.length < after)) {
-      return 0;
+      return false;
     }
-    if (!allSpaces(text + shape.end, shape.after)) return 0;
-    char digits[Shape::kMostDigits];
-    if (!gatherRuns(text + shape.start, digits)) return 0;
-    const std::size_t length = shape.run * shape.runs;
+    const std::size_t perLine = shape.run * shape.runs;
+    if (!allSpaces(text + shape.end, shape.after) || gathered_ + perLine > kGathered) return false;
+    std::uint64_t offset;
+    if (!offsetOf(text, shape.start - 2, offset) || offset != position_ + gathered_ / 2) {
+      return false;
+    }
+    if (!gatherRuns(text + shape.start, gathering_.data() + gathered_)) return false;
+    if (gathered_ == 0) firstGathered_ = line.number;
+    gathered_ += perLine;
+    return true;
+  }
+
+  // The value of the offset of `digits` digits at the start of a line; false where one is none.
+  static bool offsetOf(const char* text, std::size_t digits, std::uint64_t& offset) {
+    if (digits == 8) return eightDigitsOf(text, offset);
+    if (digits > kMostOffsetDigits) return false;
+    offset = 0;
+    for (std::size_t at = 0; at < digits; ++at) {
+      if (!isHexDigit(text[at])) return false;
+      offset = offset << 4 | valueOf(text[at]);
+    }
+    return true;
+  }
+
+  // Decodes the digits gathered from lines of the last shape into the output, the last line's
+  // bytes kept for a '*'. At a byte that is no digit, the lines before its own go out, and its
+  // line and column are named.
+  bool decodeGathered() {
+    if (gathered_ == 0) return true;
+    const std::size_t length = gathered_;
+    gathered_ = 0;
+    unsigned char* const out = output_.room(length / 2);
+    if (out == nullptr) return false;
+    std::size_t stop;
     const std::ptrdiff_t count =
-        byteconv_hex_decode(bytes, length / 2, digits, length, 0, nullptr);
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
+        byteconv_hex_decode(out, length / 2, gathering_.data(), length, 0, &stop);
+    const std::size_t perLine = shape_.run * shape_.runs;
+    if (count < 0) {
+      const std::size_t line = stop / perLine;
+      byteconv_hex_decode(out, length / 2, gathering_.data(), line * perLine, 0, nullptr);
+      output_.commit(line * perLine / 2);
+      const std::size_t digit = stop % perLine;
+      const std::size_t column =
+          shape_.start + shape_.runStarts[digit / shape_.run] + digit % shape_.run + 1;
+      complainAt(firstGathered_ + line, "column %llu: byte 0x%02X is not a hex digit",
+                 static_cast<unsigned long long>(column),
+                 static_cast<unsigned>(static_cast<unsigned char>(gathering_.data()[stop])));
+      return false;
+    }
+    const std::size_t bytes = length / 2;
+    std::memcpy(last_.data(), out + bytes - perLine / 2, perLine / 2);
+    lastSize_ = perLine / 2;
+    haveLast_ = true;
+    output_.commit(bytes);
+    position_ += bytes;
+    return true;
   }
 
   // Copies the runs of digits of a column of the last shape together; false where anything but
-  // spaces stands between them.
+  // spaces stands between them, or a run begins or ends with one.
   bool gatherRuns(const char* column, char* digits) const {
     switch (shape_.run) {
       case 2:
@@ -230,6 +313,8 @@ class Undumper {
     for (std::size_t i = 0; i < shape.runs; ++i, digits += run) {
       const std::size_t runEnd = shape.runStarts[i] + run;
       const std::size_t next = i + 1 < shape.runs ? shape.runStarts[i + 1] : runEnd;
+      // A line that ends in a shorter run (the last of a dump) is read by the scan.
+      if (column[shape.runStarts[i]] == ' ' || column[runEnd - 1] == ' ') return false;
       if (!allSpaces(column + runEnd, next - runEnd)) return false;
       std::memcpy(digits, column + shape.runStarts[i], kRun != 0 ? kRun : run);
     }
@@ -271,14 +356,6 @@ class Undumper {
     shape.after = after - column.end;
     shape.valid = shape.runs > 0 && shape.run * shape.runs <= Shape::kMostDigits &&
                   (shape.canonical || shape.after == 2 || after == line.length);
-  }
-
-  bool putLine(const unsigned char* bytes, std::size_t count) {
-    std::memcpy(last_.data(), bytes, count);
-    lastSize_ = count;
-    haveLast_ = true;
-    position_ += count;
-    return output_.put(last_.data(), count);
   }
 
   bool takeStar(const Line& line) {
@@ -400,6 +477,9 @@ class Undumper {
   Buffer text_;
   Buffer last_;  // the bytes of the last line, which a '*' repeats
   Shape shape_;
+  Buffer gathering_;  // digits of lines of the last shape, not yet decoded
+  std::size_t gathered_ = 0;
+  std::uint64_t firstGathered_ = 0;  // the number of the first of their lines
   std::size_t lastSize_ = 0;
   bool haveLast_ = false;       // the line before holds bytes
   bool repeating_ = false;      // a '*' waits for the offset it repeats to
