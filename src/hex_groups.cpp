@@ -29,15 +29,22 @@ std::ptrdiff_t encodePlain(std::uint16_t* text, std::size_t capacity, const unsi
 // one space after each. `to` is at or before `from`, and each group's place ends before the
 // next group's digits begin, so every group is read before anything is written over it.
 template <std::size_t kUnits, class Unit>
+Unit* spreadOne(Unit* to, const Unit* from) {
+  Unit digits[kUnits];
+  std::memcpy(digits, from, sizeof digits);
+  std::memcpy(to, digits, sizeof digits);
+  to[kUnits] = ' ';
+  return to + kUnits + 1;
+}
+
+// Two groups a step: a second group's digits lie beyond what the first one's place takes.
+template <std::size_t kUnits, class Unit>
 Unit* spreadFixed(Unit* to, const Unit* from, std::size_t groups) {
-  for (; groups > 0; --groups, from += kUnits) {
-    Unit digits[kUnits];
-    std::memcpy(digits, from, sizeof digits);
-    std::memcpy(to, digits, sizeof digits);
-    to[kUnits] = ' ';
-    to += kUnits + 1;
+  for (; groups >= 2; groups -= 2, from += 2 * kUnits) {
+    to = spreadOne<kUnits>(to, from);
+    to = spreadOne<kUnits>(to, from + kUnits);
   }
-  return to;
+  return groups > 0 ? spreadOne<kUnits>(to, from) : to;
 }
 
 template <class Unit>

@@ -15,24 +15,34 @@ constexpr std::size_t kBlock = 256 * 1024;  // input bytes read at a time, at mo
 constexpr std::size_t kCanonicalCols = 16;
 constexpr std::size_t kCanonicalHalf = 8;       // bytes before hexdump -C's wider gap
 constexpr std::size_t kCanonicalHexWidth = 48;  // "xx " 16 times, one more space in the middle
-constexpr std::size_t kLongestLine = 16 + 2 + 3 * 256 + 2 + 256 + 2;
+constexpr std::size_t kLongestLine = 16 + 2 + 3 * 256 + 2 + 256 + 2 + 16;  // and a copy's overrun
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
+// The two lowercase digits of each byte value, the first in the low byte: as they lie in memory.
+struct DigitPairs {
+  std::uint16_t of[256];
+};
 
-// The 8 lowercase hex digits of a 32-bit value, the first in the lowest byte: each nibble
-// spread to a byte of its own, in the order of memory, then made a digit.
-std::uint64_t eightDigits(std::uint32_t value) {
-  std::uint64_t nibbles = value;
-  nibbles = (nibbles | nibbles << 16) & 0x0000FFFF0000FFFF;
-  nibbles = (nibbles | nibbles << 8) & 0x00FF00FF00FF00FF;
-  nibbles = (nibbles | nibbles << 4) & 0x0F0F0F0F0F0F0F0F;
-  nibbles = __builtin_bswap64(nibbles);
-  const std::uint64_t letters = ((nibbles + 6 * kEachByte) >> 4) & kEachByte;
-  return nibbles + '0' * kEachByte + letters * ('a' - '0' - 10);
+constexpr DigitPairs digitPairs() {
+  DigitPairs pairs{};
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned value = 0; value < 256; ++value) {
+    pairs.of[value] = static_cast<std::uint16_t>(kDigits[value >> 4] | kDigits[value & 0xF] << 8);
+  }
+  return pairs;
 }
 
-// Writes `value` in lowercase hex, with leading zeros to 8 digits; returns the end.
-char* putOffset(char* at, std::uint64_t value) {
+constexpr DigitPairs kDigitPairs = digitPairs();
+
+// The 8 lowercase hex digits of a 32-bit value, the first in the lowest byte.
+std::uint64_t eightDigits(std::uint32_t value) {
+  return std::uint64_t{kDigitPairs.of[value >> 24]} |
+         std::uint64_t{kDigitPairs.of[value >> 16 & 0xFF]} << 16 |
+         std::uint64_t{kDigitPairs.of[value >> 8 & 0xFF]} << 32 |
+         std::uint64_t{kDigitPairs.of[value & 0xFF]} << 48;
+}
+
+// An offset of 4 GiB or more: the digits before its last 8.
+char* putLongOffset(char* at, std::uint64_t value) {
   unsigned digits = 8;
   while (digits < 16 && (value >> (4 * digits)) != 0)
     ++digits;
@@ -41,6 +51,14 @@ char* putOffset(char* at, std::uint64_t value) {
   for (unsigned i = digits - 8; i > 0; --i)
     *at++ = kDigits[(value >> (4 * (i + 7))) & 0xF];
   std::memcpy(at, &low, sizeof low);
+  return at + 8;
+}
+
+// Writes `value` in lowercase hex, with leading zeros to 8 digits; returns the end.
+char* putOffset(char* at, std::uint64_t value) {
+  if (value >> 32 != 0) return putLongOffset(at, value);
+  const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(value));
+  std::memcpy(at, &digits, sizeof digits);
   return at + 8;
 }
 
@@ -72,8 +90,21 @@ char* putText(char* at, const unsigned char* bytes, std::size_t count) {
 }
 
 char* putSpaces(char* at, std::size_t count) {
-  std::memset(at, ' ', count);
+  for (std::size_t i = 0; i < count; ++i)
+    at[i] = ' ';
   return at + count;
+}
+
+// The two spaces before a line's text, and before them those that pad a short line's groups to
+// the width of a whole line's.
+char* putGap(char* at, std::size_t pad) {
+  if (pad > 0) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  at[0] = ' ';
+  at[1] = ' ';
+  return at + 2;
 }
 
 // Digits in groups, by the library, into room that always holds them; returns their end.
@@ -83,8 +114,12 @@ char* putGroups(char* at, std::size_t room, const unsigned char* bytes, std::siz
   return at + (units > 0 ? units : 0);
 }
 
+// Copies `size` units of `text` in pieces of 16, which may write past the end and read past
+// the end of text, when both have room for it: what they write beyond is written over or left
+// out of the output.
 char* putCopy(char* at, const char* text, std::size_t size) {
-  std::memcpy(at, text, size);
+  for (std::size_t done = 0; done < size; done += 16)
+    std::memcpy(at + done, text + done, 16);
   return at + size;
 }
 
@@ -103,7 +138,7 @@ class DumpWriter {
         flags_(layout.upper ? 0 : BYTECONV_LOWER),
         hexWidth_(layout.canonical ? kCanonicalHexWidth : 2 * cols_ + (cols_ - 1) / group_),
         blockWise_(layout.canonical || cols_ % group_ == 0),
-        hex_(3 * kBlock),
+        hex_(3 * kBlock + 16),
         offset_(offset) {}
 
   std::size_t cols() const { return cols_; }
@@ -159,7 +194,7 @@ class DumpWriter {
     *at++ = ' ';
     char* const hex = at;
     at = putLineGroups(at, bytes, count, group_, groups);
-    at = putSpaces(at, hexWidth_ - static_cast<std::size_t>(at - hex) + 2);
+    at = putGap(at, hexWidth_ - static_cast<std::size_t>(at - hex));
     at = putText(at, bytes, count);
     *at++ = '\n';
     output_.commit(static_cast<std::size_t>(at - line));
@@ -185,7 +220,7 @@ class DumpWriter {
       at = putSpaces(at, 2);
       at = putLineGroups(at, bytes + first, count - first, 1, groups + 3 * first);
     }
-    at = putSpaces(at, kCanonicalHexWidth - static_cast<std::size_t>(at - hex) + 2);
+    at = putGap(at, kCanonicalHexWidth - static_cast<std::size_t>(at - hex));
     *at++ = '|';
     at = putText(at, bytes, count);
     *at++ = '|';
