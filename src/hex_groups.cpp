@@ -59,8 +59,12 @@ Unit* spread(Unit* to, const Unit* from, std::size_t groups, std::size_t units) 
     case 16:
       return spreadFixed<16>(to, from, groups);
     default:
-      for (; groups > 0; --groups, from += units) {
-        std::memmove(to, from, units * sizeof(Unit));
+      // Unit by unit, forward: a group's place starts at or before its digits. (No memmove: the
+      // library needs nothing of the C library.)
+      for (; groups > 0; --groups) {
+        for (std::size_t i = 0; i < units; ++i)
+          to[i] = from[i];
+        from += units;
         to[units] = ' ';
         to += units + 1;
       }
