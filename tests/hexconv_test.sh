@@ -309,6 +309,16 @@ done <<'CASES'
 -C -l 0|-n 0
 --canonical -s 3 -l 0|-s 3 -n 0
 CASES
+# Offsets across 4 GiB, where they grow a ninth digit, in a sparse file that a seek skips.
+truncate -s $((0x100000020)) "$scratch/sparse"
+for layout in "|" "-C|hexdump -C"; do
+  ours=${layout%|*} theirs=${layout#*|}
+  ${theirs:-xxd} -s 0xffffffe0 "$scratch/sparse" >"$scratch/theirs"
+  # shellcheck disable=SC2086
+  run dump $ours -s 0xffffffe0 "$scratch/sparse"
+  same_file "dump $ours across 4 GiB" "$scratch/theirs" "$scratch/out"
+done
+rm -f "$scratch/sparse"
 # A dump of a seek starts at its offset: undump writes zero bytes before it, as xxd -r does to a
 # pipe.
 { head -c 160 /dev/zero; tail -c +161 "$data"; } >"$scratch/expected"

@@ -17,49 +17,45 @@ constexpr std::size_t kCanonicalHalf = 8;       // bytes before hexdump -C's wid
 constexpr std::size_t kCanonicalHexWidth = 48;  // "xx " 16 times, one more space in the middle
 constexpr std::size_t kLongestLine = 16 + 2 + 3 * 256 + 2 + 256 + 2 + 16;  // and a copy's overrun
 
-// The two lowercase digits of each byte value, the first in the low byte: as they lie in memory.
+// The two lowercase digits of each byte value.
 struct DigitPairs {
-  std::uint16_t of[256];
+  char of[256][2];
 };
 
 constexpr DigitPairs digitPairs() {
   DigitPairs pairs{};
   constexpr char kDigits[] = "0123456789abcdef";
   for (unsigned value = 0; value < 256; ++value) {
-    pairs.of[value] = static_cast<std::uint16_t>(kDigits[value >> 4] | kDigits[value & 0xF] << 8);
+    pairs.of[value][0] = kDigits[value >> 4];
+    pairs.of[value][1] = kDigits[value & 0xF];
   }
   return pairs;
 }
 
 constexpr DigitPairs kDigitPairs = digitPairs();
 
-// The 8 lowercase hex digits of a 32-bit value, the first in the lowest byte.
-std::uint64_t eightDigits(std::uint32_t value) {
-  return std::uint64_t{kDigitPairs.of[value >> 24]} |
-         std::uint64_t{kDigitPairs.of[value >> 16 & 0xFF]} << 16 |
-         std::uint64_t{kDigitPairs.of[value >> 8 & 0xFF]} << 32 |
-         std::uint64_t{kDigitPairs.of[value & 0xFF]} << 48;
+// The 8 lowercase digits of the low 32 bits of `value`, a pair a byte.
+char* putEightDigits(char* at, std::uint64_t value) {
+  for (unsigned shift = 32; shift > 0; shift -= 8, at += 2)
+    std::memcpy(at, kDigitPairs.of[value >> (shift - 8) & 0xFF], 2);
+  return at;
 }
 
-// An offset of 4 GiB or more: the digits before its last 8.
+// An offset of 4 GiB or more: the digits before its last 8, then those.
 char* putLongOffset(char* at, std::uint64_t value) {
   unsigned digits = 8;
   while (digits < 16 && (value >> (4 * digits)) != 0)
     ++digits;
-  const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(value));
   static constexpr char kDigits[] = "0123456789abcdef";
   for (unsigned i = digits - 8; i > 0; --i)
     *at++ = kDigits[(value >> (4 * (i + 7))) & 0xF];
-  std::memcpy(at, &low, sizeof low);
-  return at + 8;
+  return putEightDigits(at, value);
 }
 
 // Writes `value` in lowercase hex, with leading zeros to 8 digits; returns the end.
 char* putOffset(char* at, std::uint64_t value) {
   if (value >> 32 != 0) return putLongOffset(at, value);
-  const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(value));
-  std::memcpy(at, &digits, sizeof digits);
-  return at + 8;
+  return putEightDigits(at, value);
 }
 
 char textOf(unsigned char byte) {

@@ -38,7 +38,8 @@ std::uint64_t within(std::uint64_t low7, unsigned low, unsigned high) {
 }
 
 // The value of 8 hex digits, the first the highest, 8 bytes at once: each digit made its nibble,
-// then the nibbles packed pair by pair. False where one is no digit.
+// then the nibbles packed pair by pair (the first digit in the word's low byte, as it lies on
+// the little-endian CPUs the tool is built for). False where one is no digit.
 bool eightDigitsOf(const char* text, std::uint64_t& value) {
   std::uint64_t word;
   std::memcpy(&word, text, sizeof word);
