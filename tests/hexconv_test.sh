@@ -266,8 +266,11 @@ for data in "$dumps"/*; do
     same_file "dump $form | undump of $name" "$data" "$scratch/back"
   done
 done
+# Every width natively; under an emulator, where a start costs a hundred times as much, the
+# widths around the ones that matter.
 data=$dumps/size1001
-for columns in $(seq 1 64); do
+widths=$(seq 1 64) && $native || widths="1 2 3 5 7 8 9 15 16 17 31 32 33 63 64"
+for columns in $widths; do
   for group in $(seq 0 8); do
     xxd -c "$columns" -g "$group" "$data" >"$scratch/xxd"
     run dump -c "$columns" -g "$group" "$data"
