@@ -385,10 +385,18 @@ timeout 60 "${hexconv[@]}" encode --wrap 60 - </dev/zero 2>"$scratch/err" | head
 check "encode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[0]} [$(cat "$scratch/err")]"
 yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
 check "decode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[1]} [$(cat "$scratch/err")]"
+timeout 60 "${hexconv[@]}" dump - </dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
+check "dump to a closed pipe" "$closed_pipe []" "${PIPESTATUS[0]} [$(cat "$scratch/err")]"
+"${hexconv[@]}" dump "$file" | timeout 60 "${hexconv[@]}" undump 2>"$scratch/err" | head -c 1 >/dev/null
+check "undump to a closed pipe" "$closed_pipe []" "${PIPESTATUS[1]} [$(cat "$scratch/err")]"
 if $native; then
   expect_error "directory" 1 "hexconv: cannot read '$scratch': Is a directory" decode "$scratch"
-  for mode in "encode" "decode" "--help" "byte 7"; do
+  expect_error "directory, dump" 1 "hexconv: cannot read '$scratch': Is a directory" dump "$scratch"
+  expect_error "directory, undump" 1 "hexconv: cannot read '$scratch': Is a directory" undump "$scratch"
+  "${hexconv[@]}" dump "$file" >"$scratch/dump"
+  for mode in "encode" "decode" "dump" "undump" "--help" "byte 7"; do
     source=$file && [ "$mode" = decode ] && source=$scratch/hex
+    [ "$mode" = undump ] && source=$scratch/dump
     # shellcheck disable=SC2086
     "${hexconv[@]}" $mode <"$source" >/dev/full 2>"$scratch/err"
     check "$mode to /dev/full" "1 hexconv: cannot write standard output: No space left on device" \
