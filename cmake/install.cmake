@@ -97,7 +97,10 @@ set(CPACK_DEBIAN_TOOL_PACKAGE_NAME hexconv)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libbyteconv${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_TOOL_DESCRIPTION "byte and hex-text conversions: the hexconv command-line tool")
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "byte and hex-text conversions: the hexconv command-line tool
+hexconv encodes bytes as hex text and decodes it, as xxd -p and basenc do;
+hexconv dump writes canonical dumps, byte for byte those of xxd and of
+hexdump -C, and hexconv undump reads them back, naming the line of a bad one.")
 if(NOT WIN32)
   include(cmake/debian.cmake)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${debian_dir}/triggers)

@@ -43,6 +43,14 @@ extern "C" {
 BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_encode(char *text, size_t capacity, const unsigned char *bytes, size_t count, unsigned flags);
 BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_encode16(uint16_t *text, size_t capacity, const unsigned char *bytes, size_t count, unsigned flags);
 
+/* Since 1.2. Writes the digits in groups of `group` bytes, one space (0x20) between groups and
+   none after the last, as dumps lay them out: 2 * count + (count - 1) / group units, or 2 * count
+   for a group of 0 or of count bytes or more (one group), 0 for count 0; returns that number.
+   Group 1 writes what BYTECONV_SPACED does. Takes BYTECONV_LOWER. The output must not overlap
+   the bytes. Groups read back through decode with BYTECONV_SKIP_SPACE. */
+BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_encode_groups(char *text, size_t capacity, const unsigned char *bytes, size_t count, size_t group, unsigned flags);
+BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_encode_groups16(uint16_t *text, size_t capacity, const unsigned char *bytes, size_t count, size_t group, unsigned flags);
+
 /* Writes the bytes the text encodes and returns their number. Takes BYTECONV_SKIP_SPACE, with
    which white space may stand anywhere, also between the two digits of a pair. The whole text is
    validated first: the first unit that is no digit gives BYTECONV_ERR_DIGIT, an odd digit count

@@ -40,6 +40,8 @@ void takeEveryMember() {
   keep(&CUtilHexWcStr::operator=);
   keep(&byteconv_hex_encode);
   keep(&byteconv_hex_encode16);
+  keep(&byteconv_hex_encode_groups);
+  keep(&byteconv_hex_encode_groups16);
   keep(&byteconv_hex_decode);
   keep(&byteconv_hex_decode16);
   keep(&byteconv_hex_check);

@@ -60,6 +60,25 @@ static void checkEncode(void) {
         "encode of nothing is 0");
 }
 
+static void checkGroups(void) {
+  const unsigned char bytes[] = {0x01, 0xAB, 0xCD, 0xEF, 0x42};
+  char text[16];
+  uint16_t wide[16];
+  memset(text, '#', sizeof text);
+  check(byteconv_hex_encode_groups(text, 12, bytes, 5, 2, BYTECONV_LOWER) == 12 &&
+            memcmp(text, "01ab cdef 42#", 13) == 0,
+        "groups of 2 bytes, the last one short");
+  check(byteconv_hex_encode_groups16(wide, 10, bytes, 5, 0, 0) == 10 && wide[0] == '0' &&
+            wide[9] == '2',
+        "group 0 is one group");
+  memset(text, '#', sizeof text);
+  check(byteconv_hex_encode_groups(text, 11, bytes, 5, 2, 0) == BYTECONV_ERR_SPACE &&
+            byteconv_hex_encode_groups(text, 16, bytes, 5, 2, BYTECONV_SPACED) ==
+                BYTECONV_ERR_ARGUMENT &&
+            text[0] == '#',
+        "groups refuse a short output and a foreign flag, writing nothing");
+}
+
 struct DecodeCase {
   const char* text;
   size_t length;
@@ -149,6 +168,7 @@ static void checkMessages(void) {
 
 int main(void) {
   checkEncode();
+  checkGroups();
   checkDecode();
   checkMessages();
   printf("%d checks, %d failed\n", checks, failures);

@@ -28,8 +28,11 @@ inline constexpr const char* kExportedSymbols[] = {
 
 // The C interface, under the same plain names on every platform.
 inline constexpr const char* kCFunctionNames[] = {
-    "byteconv_hex_encode", "byteconv_hex_encode16", "byteconv_hex_decode", "byteconv_hex_decode16",
-    "byteconv_hex_check",  "byteconv_hex_check16",  "byteconv_strerror",   "byteconv_version",
+    "byteconv_hex_encode",        "byteconv_hex_encode16",
+    "byteconv_hex_decode",        "byteconv_hex_decode16",
+    "byteconv_hex_check",         "byteconv_hex_check16",
+    "byteconv_strerror",          "byteconv_version",
+    "byteconv_hex_encode_groups", "byteconv_hex_encode_groups16",
 };
 
 #if defined(_WIN32)

@@ -30,10 +30,24 @@ same_file() {  # same_file NAME EXPECTED ACTUAL
     fail "$1: $3 differs from $2 ($(cmp "$2" "$3" 2>&1 | head -n 1); sizes $(wc -c <"$2") and $(wc -c <"$3"))"
 }
 # run ARGS...: runs hexconv, stdout to $scratch/out, stderr (without CRs) in $err, status in $status.
+# Under an emulator a start can fail: wine, loaded, has ended a run with status 1 and nothing on
+# either stream, before the program ran. hexconv never exits 1 silently but when its output pipe
+# is closed, which no run here has, so such a run, or one that ends with a message of wine's own
+# (its loader's "wine: ..." or "wine client error"), is a failed start: tried again, twice at
+# most, and said so. Any other answer counts as it is.
 run() {
-  "${hexconv[@]}" "$@" >"$scratch/out" 2>"$scratch/err"
-  status=$?
-  err=$(tr -d '\r' <"$scratch/err")
+  local attempt
+  for attempt in 1 2 3; do
+    "${hexconv[@]}" "$@" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    err=$(tr -d '\r' <"$scratch/err")
+    $native || ! failed_start || [ "$attempt" = 3 ] && break
+    echo "note: the emulator failed to start hexconv $* (status $status [$err]); trying again"
+  done
+}
+failed_start() {
+  [ "$status" = 1 ] && [ ! -s "$scratch/out" ] && [ -z "$err" ] && return 0
+  [ "$status" != 0 ] && grep -qE '^(wine: |wine client error)' <<<"$err"
 }
 # expect_error NAME STATUS MESSAGE ARGS...: the status, and the message as the first line of stderr.
 expect_error() {
@@ -151,6 +165,11 @@ encode -l -- -|68656c6c6f/
 decode -i colons|hello
 decode --ignore-garbage colons|hello
 decode --ig -- colons|hello
+dump -c 3 -s 1 -l 3 hello|00000001: 656c 6c  ell/
+dump -c3 -s1 -l3 hello|00000001: 656c 6c  ell/
+-l 3 -c 3 dump hello|00000000: 6865 6c  hel/
+dump --cols=5 --seek 0x1 --len=02 -ug0 hello|00000001: 656C        el/
+dump --canonical -s 3 hello|00000003  6c 6f                                             |lo|/00000005/
 EOF
 cd - >/dev/null || exit 1
 
@@ -223,6 +242,139 @@ for layout in hex xxd; do
   done
 done
 
+# --- dump: byte for byte as xxd and hexdump -C, in every size that matters; undump gives back
+# what both wrote
+dumps=$scratch/dumps
+mkdir -p "$dumps"
+: >"$dumps/empty"
+for size in 1 15 16 17 31 33 1001 300001; do head -c "$size" "$file" >"$dumps/size$size"; done
+printf '%02x' $(seq 0 255) | "${hexconv[@]}" decode >"$dumps/all256"
+# Whole repeated lines in the middle, after a short run, and at the end.
+{ head -c 64 /dev/zero; printf 'abc'; head -c 45 /dev/zero; head -c 48 "$file"; head -c 80 /dev/zero; } >"$dumps/repeats"
+{ printf '0123456789abcdef%.0s' $(seq 1 9); } >"$dumps/repeated-to-end"
+for data in "$dumps"/*; do
+  name=${data##*/}
+  xxd "$data" >"$scratch/xxd"
+  run dump "$data"
+  same_file "dump $name as xxd" "$scratch/xxd" "$scratch/out"
+  hexdump -C "$data" >"$scratch/hexdump"
+  run dump -C "$data"
+  same_file "dump -C $name as hexdump -C" "$scratch/hexdump" "$scratch/out"
+  for form in "" "-C" "-u" "-c 7 -g 3"; do
+    # shellcheck disable=SC2086
+    "${hexconv[@]}" dump $form "$data" | "${hexconv[@]}" undump >"$scratch/back"
+    same_file "dump $form | undump of $name" "$data" "$scratch/back"
+  done
+done
+# Every width natively; under an emulator, where a start costs a hundred times as much, the
+# widths around the ones that matter.
+data=$dumps/size1001
+widths=$(seq 1 64) && $native || widths="1 2 3 5 7 8 9 15 16 17 31 32 33 63 64"
+for columns in $widths; do
+  for group in $(seq 0 8); do
+    xxd -c "$columns" -g "$group" "$data" >"$scratch/xxd"
+    run dump -c "$columns" -g "$group" "$data"
+    same_file "dump -c $columns -g $group as xxd" "$scratch/xxd" "$scratch/out"
+  done
+  "${hexconv[@]}" undump "$scratch/xxd" >"$scratch/back"
+  same_file "undump of xxd -c $columns -g 8" "$data" "$scratch/back"
+done
+# xxd's other options under their letters and long names, numbers as xxd reads them; offsets
+# past 0xa0 stay lowercase under -u; a pipe as input, skipped by reading.
+data=$dumps/size1001
+while IFS='|' read -r ours theirs; do
+  xxd $theirs "$data" >"$scratch/xxd"
+  # shellcheck disable=SC2086
+  run dump $ours "$data"
+  same_file "dump $ours as xxd $theirs" "$scratch/xxd" "$scratch/out"
+  # shellcheck disable=SC2086
+  "${hexconv[@]}" dump $ours - <"$data" >"$scratch/out"
+  same_file "dump $ours - from a pipe as xxd $theirs" "$scratch/xxd" "$scratch/out"
+done <<'CASES'
+-u -s 0xa0 -l 64|-u -s 0xa0 -l 64
+-s 010 -l 0x11|-s 010 -l 0x11
+-s 990|-s 990
+-s 1001|-s 1001
+-l 0|-l 0
+--cols=256 --group=1 --upper|-c 256 -g 1 -u
+--cols 32 --group 4 --seek 5 --length 100|-c 32 -g 4 -s 5 -l 100
+-uc 8 -g16|-u -c 8 -g 16
+CASES
+while IFS='|' read -r ours theirs; do
+  hexdump -C $theirs "$data" >"$scratch/hexdump"
+  # shellcheck disable=SC2086
+  run dump $ours "$data"
+  same_file "dump $ours as hexdump -C $theirs" "$scratch/hexdump" "$scratch/out"
+done <<'CASES'
+-C -s 5 -l 20|-s 5 -n 20
+-C --seek 0xa0|-s 0xa0
+-C -s 2000|-s 2000
+-C -l 0|-n 0
+--canonical -s 3 -l 0|-s 3 -n 0
+CASES
+# Offsets across 4 GiB, where they grow a ninth digit, in a sparse file that a seek skips.
+truncate -s $((0x100000020)) "$scratch/sparse"
+for layout in "|" "-C|hexdump -C"; do
+  ours=${layout%|*} theirs=${layout#*|}
+  ${theirs:-xxd} -s 0xffffffe0 "$scratch/sparse" >"$scratch/theirs"
+  # shellcheck disable=SC2086
+  run dump $ours -s 0xffffffe0 "$scratch/sparse"
+  same_file "dump $ours across 4 GiB" "$scratch/theirs" "$scratch/out"
+done
+rm -f "$scratch/sparse"
+# A dump of a seek starts at its offset: undump writes zero bytes before it, as xxd -r does to a
+# pipe.
+{ head -c 160 /dev/zero; tail -c +161 "$data"; } >"$scratch/expected"
+for form in "" "-C" "-u -c 9 -g 4"; do
+  # shellcheck disable=SC2086
+  "${hexconv[@]}" dump $form -s 0xa0 "$data" | "${hexconv[@]}" undump >"$scratch/back"
+  same_file "dump $form -s 0xa0 | undump" "$scratch/expected" "$scratch/back"
+done
+xxd -c 32 "$file" | "${hexconv[@]}" undump >"$scratch/back"
+same_file "xxd -c 32 | undump" "$file" "$scratch/back"
+printf '00000000: 4142 0d0a  AB..\r\n00000004: 43  C\r\n' | "${hexconv[@]}" undump >"$scratch/back"
+check "undump of CRLF lines" "AB" "$(head -c 2 "$scratch/back")"
+
+# --- undump stops where xxd -r reads silently, naming the line; the bytes before it go out first
+undump_error() {  # undump_error NAME TEXT BYTES-BEFORE MESSAGE
+  printf "$2" >"$scratch/text"
+  run undump "$scratch/text"
+  check "$1 status" 1 "$status"
+  check "$1 message" "hexconv: $scratch/text: $4" "$err"
+  check "$1: the bytes before" "$3" "$(wc -c <"$scratch/out")"
+}
+while IFS='^' read -r name text before message; do
+  undump_error "$name" "$text" "$before" "$message"
+done <<'CASES'
+bad digit^00000000: 4142 4344  ABCD\n00000004: 4142 43g4  ABCD\n^4^line 2: column 18: byte 0x67 is not a hex digit
+odd group^00000000: 4142 434  ABC\n^0^line 1: column 16: a group of an odd number of digits
+split pair^00000000  41 42 4 3  |ABC|\n^0^line 1: column 17: not a column of pairs of digits
+backward offset^00000000: 4142  AB\n00000010: 4142  AB\n00000008: 4142  AB\n^18^line 3: offset 0x8 goes back before 0x12, the end of the line before
+no offset^00000000: 41  A\nhello\n^1^line 2: column 1: no offset at the start of the line
+empty line^00000000: 41  A\n\n00000001: 42  B\n^1^line 2: column 1: no offset at the start of the line
+neither layout^00000000; 41  A\n^0^line 1: column 9: neither 'OFFSET: HEX' of xxd nor 'OFFSET  HEX  |TEXT|' of hexdump -C
+no text column^00000000  41 42\n^0^line 1: no '|' opens the text column
+star first^*\n00000010\n^0^line 1: '*' with no line before it to repeat
+star not whole^00000000  41 42 43  |ABC|\n*\n00000007\n^3^line 3: offset 0x7 ends no whole number of the 3-byte lines '*' repeats
+star at the end^00000000  41 42  |AB|\n*\n^2^line 2: '*' with no offset after it to end the repeat
+long offset^00000000000000000: 41  A\n^0^line 1: column 1: an offset of more than 16 digits
+CASES
+# Deep in a dump, where lines of one shape are decoded many at a time: the bad one still named.
+for form in "" "-C" "-c 32 -g 4"; do
+  # shellcheck disable=SC2086
+  "${hexconv[@]}" dump $form "$dumps/size1001" | sed '20s/^\(.\{22\}\)./\1z/' >"$scratch/text"
+  run undump "$scratch/text"
+  per_line=16 && [ "$form" = "-c 32 -g 4" ] && per_line=32
+  check "dump $form, a bad digit on line 20" \
+    "1 hexconv: $scratch/text: line 20: column 23: byte 0x7A is not a hex digit $((19 * per_line))" \
+    "$status $err $(wc -c <"$scratch/out")"
+done
+# xxd -r takes the first three of these without a word.
+for text in '00000000: 4142 43g4  ABCD\n' '00000000: 4142 434  ABC\n' '00000000: 4142  AB\n00000010: 4142  AB\n00000008: 4142  AB\n'; do
+  printf "$text" | xxd -r >/dev/null 2>&1
+  check "xxd -r takes [$text] silently" 0 $?
+done
+
 # --- files and writes that fail: the system's reason, exit 1; a closed pipe ends it silently
 expect_error "missing file" 1 "hexconv: cannot open 'x.bin': No such file or directory" encode x.bin
 expect_error "missing file, decode" 1 "hexconv: cannot open 'x.bin': No such file or directory" decode x.bin
@@ -233,10 +385,18 @@ timeout 60 "${hexconv[@]}" encode --wrap 60 - </dev/zero 2>"$scratch/err" | head
 check "encode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[0]} [$(cat "$scratch/err")]"
 yes 41 | timeout 60 "${hexconv[@]}" decode 2>"$scratch/err" | head -c 1 >/dev/null
 check "decode to a closed pipe" "$closed_pipe []" "${PIPESTATUS[1]} [$(cat "$scratch/err")]"
+timeout 60 "${hexconv[@]}" dump - </dev/zero 2>"$scratch/err" | head -c 1 >/dev/null
+check "dump to a closed pipe" "$closed_pipe []" "${PIPESTATUS[0]} [$(cat "$scratch/err")]"
+"${hexconv[@]}" dump "$file" | timeout 60 "${hexconv[@]}" undump 2>"$scratch/err" | head -c 1 >/dev/null
+check "undump to a closed pipe" "$closed_pipe []" "${PIPESTATUS[1]} [$(cat "$scratch/err")]"
 if $native; then
   expect_error "directory" 1 "hexconv: cannot read '$scratch': Is a directory" decode "$scratch"
-  for mode in "encode" "decode" "--help" "byte 7"; do
+  expect_error "directory, dump" 1 "hexconv: cannot read '$scratch': Is a directory" dump "$scratch"
+  expect_error "directory, undump" 1 "hexconv: cannot read '$scratch': Is a directory" undump "$scratch"
+  "${hexconv[@]}" dump "$file" >"$scratch/dump"
+  for mode in "encode" "decode" "dump" "undump" "--help" "byte 7"; do
     source=$file && [ "$mode" = decode ] && source=$scratch/hex
+    [ "$mode" = undump ] && source=$scratch/dump
     # shellcheck disable=SC2086
     "${hexconv[@]}" $mode <"$source" >/dev/full 2>"$scratch/err"
     check "$mode to /dev/full" "1 hexconv: cannot write standard output: No space left on device" \
@@ -283,6 +443,22 @@ byte needs a value|byte
 option '--wrap' needs a value|encode --wrap
 option '-w' needs a value|encode -sw
 option '--lower' takes no value|encode --lower=1
+--cols: '0' is not a number of bytes a line from 1 to 256|dump -c 0
+--cols: '257' is not a number of bytes a line from 1 to 256|dump --cols=257
+--cols: '0x' is not a number of bytes a line from 1 to 256|dump -c0x
+--group: '-1' is not a number of bytes a group (0 for none)|dump -g -1
+--seek: '-5' is not a number of bytes to skip|dump -s -5
+--seek: '08' is not a number of bytes to skip|dump --seek 08
+--length: '5x' is not a number of bytes to dump|dump -l 5x
+--length: '99999999999999999999' is not a number of bytes to dump|dump -l 99999999999999999999
+dump --canonical has no option '-c'|dump -C -c 8
+dump --canonical has no option '--upper'|dump --upper --canonical
+undump has no option '-c'|undump -c 8
+encode has no option '--seek'|encode --seek 5
+decode has no option '-C'|decode -C
+dump has no option '-i'|dump -i
+dump has no option '-w'|dump -w 3
+ambiguous option '--l'|encode --l
 EOF
 for help in --help -h "encode --help" "decode -h" "encode -lh" "--he" "byte -h"; do
   # shellcheck disable=SC2086

@@ -394,6 +394,15 @@ void checkCInterface() {
         label, "a lowercase spaced encode");
   unsigned short wide[4];
   check(byteconv_hex_encode16(wide, 4, bytes, 2, 0) == 4 && wide[3] == 'B', label, "a wide encode");
+  const unsigned char four[] = {0x01, 0xAB, 0xCD, 0xEF};
+  char groups[10];
+  fill(groups, 10, '#');
+  check(byteconv_hex_encode_groups(groups, 9, four, 4, 2, 0) == 9 && groups[4] == ' ' &&
+            groups[5] == 'C' && groups[8] == 'F' && groups[9] == '#',
+        label, "digits in groups of 2 bytes");
+  check(byteconv_hex_encode_groups16(wide, 4, bytes, 2, 1, BYTECONV_LOWER) == BYTECONV_ERR_SPACE &&
+            wide[3] == 'B',
+        label, "wide groups that do not fit write nothing");
   unsigned char back[2] = {0, 0};
   size_t stop = 9;
   check(byteconv_hex_decode(back, 2, " 01\nab", 6, BYTECONV_SKIP_SPACE, &stop) == 2 && stop == 6 &&

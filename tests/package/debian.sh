@@ -47,6 +47,9 @@ for file in ./usr/bin/hexconv ./usr/share/man/man1/hexconv.1.gz; do
 done
 if grep -qE 'include/|libbyteconv' <<<"$tool_files"; then fail "the tool's package holds library files"; fi
 dpkg-deb -f "$tool" Depends | grep -q 'libbyteconv1 (= 1.1.0.0)' || fail "hexconv does not depend on the runtime"
+description=$(dpkg-deb -f "$tool" Description)
+grep -q 'hexconv dump' <<<"$description" && grep -q 'hexconv undump' <<<"$description" ||
+  fail "the tool's description names no dump and undump"
 for package in "$runtime" "$dev" "$tool"; do
   name=$(dpkg-deb -f "$package" Package)
   files=$(dpkg-deb -c "$package")

@@ -20,6 +20,32 @@ bool isAsciiSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+bool isHexDigit(unsigned char c) {
+  return static_cast<unsigned char>(c - '0') < 10 ||
+         static_cast<unsigned char>((c | 0x20) - 'a') < 6;
+}
+
+// Blanks a chunk of a fixed size: a loop the compiler makes vector code of.
+template <std::size_t kSize>
+void blankChunk(char* text) {
+  for (std::size_t i = 0; i < kSize; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    text[i] = isHexDigit(c) ? static_cast<char>(c) : ' ';
+  }
+}
+
+// --ignore-garbage: every byte that is not a hex digit becomes a space, which the library
+// skips, so that a block decodes in one call however much garbage it holds.
+void blankGarbage(char* text, std::size_t size) {
+  constexpr std::size_t kChunk = 64;
+  std::size_t at = 0;
+  for (; at + kChunk <= size; at += kChunk)
+    blankChunk<kChunk>(text + at);
+  for (; at < size; ++at) {
+    if (!isHexDigit(static_cast<unsigned char>(text[at]))) text[at] = ' ';
+  }
+}
+
 // Where a text is cut for one library call: after its last white space, when that is among its
 // last kTail bytes, else at its end. Dumps come in lines of pairs or in spaced pairs, so the
 // cut text then holds an even number of digits, which the library decodes in one call; an odd
@@ -33,9 +59,10 @@ std::size_t cutOf(const char* text, std::size_t length) {
 }
 
 // Decodes blocks of text, white space skipped, each by one library call (and one more when the
-// cut text holds an odd number of digits, or at a bad byte). What follows the cut of a block is
-// carried, and so is a last digit left without its partner before it: they are put just before
-// the next block, so that they decode with it.
+// cut text holds an odd number of digits, or at a bad byte); with --ignore-garbage the block's
+// garbage is blanked first. What follows the cut of a block is carried, and so is a last digit
+// left without its partner before it: they are put just before the next block, so that they
+// decode with it.
 class Decoder {
  public:
   Decoder(Output& output, const char* inputName, bool ignoreGarbage)
@@ -63,6 +90,7 @@ class Decoder {
 
  private:
   bool decodeWithCarried(std::size_t size, bool last) {
+    if (ignoreGarbage_) blankGarbage(block(), size);
     char* const text = block() - carried_;
     const std::size_t length = carried_ + size;
     moved_ = digitCarried_ ? Moved{0, carryOffset_} : Moved{kNone, 0};
@@ -83,8 +111,7 @@ class Decoder {
     carried_ = static_cast<std::size_t>(block() - to);
   }
 
-  // A digit that stands in the text away from where it was read: the carried digit, or with
-  // --ignore-garbage one moved up to the next digit across a garbage byte.
+  // A digit that stands in the text away from where it was read: the carried digit.
   struct Moved {
     std::size_t at;        // its index in the text, or kNone
     std::uint64_t offset;  // where it was read
@@ -94,27 +121,17 @@ class Decoder {
     return at == moved_.at ? moved_.offset : textOffset_ + at;
   }
 
-  // Decodes the whole text, or with --ignore-garbage each run between garbage bytes. False
-  // after reporting a bad byte.
-  bool decodeText(char* text, std::size_t length) {
-    for (std::size_t at = 0;;) {
-      std::size_t stop;
-      const std::ptrdiff_t count = decodeInto(text + at, length - at, stop);
-      if (count >= 0) return true;
-      if (count == BYTECONV_ERR_ODD) {
-        writeWholePairs(text + at, stop);
-        carryDigit(text, at + stop);
-        return true;
-      }
-      const std::size_t bad = at + stop;
-      const std::size_t unpaired = at + writeWholePairs(text + at, stop);
-      if (!ignoreGarbage_) return reportBadByte(bad, static_cast<unsigned char>(text[bad]));
-      at = bad + 1;
-      if (unpaired < bad) {
-        text[--at] = text[unpaired];
-        moved_ = {at, inputOffset(unpaired)};
-      }
+  // Decodes the whole text. False after reporting a bad byte.
+  bool decodeText(const char* text, std::size_t length) {
+    std::size_t stop;
+    const std::ptrdiff_t count = decodeInto(text, length, stop);
+    if (count >= 0) return true;
+    writeWholePairs(text, stop);
+    if (count == BYTECONV_ERR_ODD) {
+      carryDigit(text, stop);
+      return true;
     }
+    return reportBadByte(stop, static_cast<unsigned char>(text[stop]));
   }
 
   // Writes the bytes of text[0, end), which holds digits and white space only. Returns the

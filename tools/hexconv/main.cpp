@@ -2,6 +2,7 @@
 // hexconv: bytes to hex text and back, through the byteconv library.
 #include <CUtilByte.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,17 @@ int convert(const Options& options) {
   }
   Output output;
   if (options.command == Command::decode) return decode(input, output, options.ignoreGarbage);
+  if (options.command == Command::undump) return undump(input, output);
+  if (options.command == Command::dump) {
+    DumpLayout layout;
+    layout.cols = static_cast<std::size_t>(options.cols);
+    layout.group = static_cast<std::size_t>(std::min<std::uint64_t>(options.group, options.cols));
+    layout.upper = options.upper;
+    layout.canonical = options.canonical;
+    layout.seek = options.seek;
+    layout.length = options.length;
+    return dump(input, output, layout);
+  }
   Layout layout;
   layout.spaces = options.spaces;
   layout.lower = options.lower;
@@ -89,6 +101,8 @@ int main(int argc, char** argv) {
     case Command::none:
     case Command::encode:
     case Command::decode:
+    case Command::dump:
+    case Command::undump:
       break;
   }
   return convert(options);

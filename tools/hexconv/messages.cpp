@@ -11,6 +11,8 @@ namespace {
 constexpr const char kUsage[] =
     "Usage: hexconv encode [-s] [-l] [-w N] [FILE]\n"
     "       hexconv decode [-i] [FILE]\n"
+    "       hexconv dump [-c COLS] [-g BYTES] [-u] [-C] [-s OFFSET] [-l LEN] [FILE]\n"
+    "       hexconv undump [FILE]\n"
     "       hexconv byte N\n"
     "       hexconv -h | --help\n"
     "       hexconv --version\n"
@@ -30,6 +32,19 @@ constexpr const char kUsage[] =
     "  -i, --ignore-garbage  skip every byte that is not a hex digit; digits pair up\n"
     "                        across it, as basenc -d -i pairs them (xxd -r -p drops a\n"
     "                        digit cut off from its partner by a byte that is not space)\n"
+    "dump: write the dump that 'xxd FILE' writes: offsets, groups of digits, the text\n"
+    "  -c, --cols=COLS       COLS bytes a line, 1 to 256 (16)\n"
+    "  -g, --group=BYTES     BYTES bytes a group (2); 0 for one group a line\n"
+    "  -u, --upper           uppercase digits (the offsets stay lowercase)\n"
+    "  -C, --canonical       write what 'hexdump -C' writes, '*' for repeated lines\n"
+    "  -s, --seek=OFFSET     skip OFFSET bytes first; the offsets start at it\n"
+    "  -l, --length=LEN      stop after LEN bytes\n"
+    "      numbers as xxd reads them: 16, 0x10 or 020; under encode -s and -l are\n"
+    "      --spaces and --lower\n"
+    "undump: write the bytes of a dump of either form, or of xxd at any -c and -g;\n"
+    "        a gap in the offsets is written as zero bytes, '*' repeats the line\n"
+    "        before it; a bad digit or group, or an offset going back, stops it with\n"
+    "        the line named (xxd -r reads on in silence)\n"
     "byte N: print the hex, binary and decimal forms of N (0 to 255, or 0x00 to 0xFF)\n"
     "\n"
     "  -h, --help            print this help and exit\n"
@@ -41,7 +56,8 @@ constexpr const char kUsage[] =
     "default is 30, so -l -w 60). 'hexconv decode' reads the text of both back, and\n"
     "'hexconv decode -i' what 'basenc -d -i --base16' reads.\n"
     "\n"
-    "Exit status: 0 on success, 1 for bad hex text or an I/O error, 2 for bad usage.\n"
+    "Exit status: 0 on success, 1 for bad hex text, a bad dump or an I/O error, 2 for\n"
+    "bad usage.\n"
     "A closed output pipe ends hexconv silently, as it ends cat.\n";
 
 constexpr const char kStandardInput[] = "standard input";
@@ -89,6 +105,16 @@ void reportSystemError(const char* action, const char* name, const char* standar
 void reportBadDigit(const char* input, std::uint64_t offset, unsigned char value) {
   complain("%s: offset %llu: byte 0x%02X is not a hex digit", input ? input : kStandardInput,
            static_cast<unsigned long long>(offset), static_cast<unsigned>(value));
+}
+
+void reportBadLine(const char* input, std::uint64_t line, const char* format, ...) {
+  std::fprintf(stderr, "hexconv: %s: line %llu: ", input ? input : kStandardInput,
+               static_cast<unsigned long long>(line));
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', stderr);
 }
 
 void reportUnpairedDigit(const char* input, std::uint64_t offset) {

@@ -39,6 +39,13 @@ void reportSystemError(const char* action, const char* name, const char* standar
 void reportBadDigit(const char* input, std::uint64_t offset, unsigned char value);
 void reportUnpairedDigit(const char* input, std::uint64_t offset);
 
+// "hexconv: <input>: line N: <message>", where an input of null stands for standard input.
+void reportBadLine(const char* input, std::uint64_t line, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+
 }  // namespace hexconv
 
 #endif  // HEXCONV_MESSAGES_H

@@ -13,7 +13,20 @@ constexpr unsigned bit(Command command) {
   return 1u << static_cast<unsigned>(command);
 }
 
-enum class Id { spaces, lower, wrap, ignoreGarbage, help, version };
+enum class Id {
+  spaces,
+  lower,
+  wrap,
+  ignoreGarbage,
+  cols,
+  group,
+  upper,
+  canonical,
+  seek,
+  length,
+  help,
+  version
+};
 
 struct OptionSpec {
   Id id;
@@ -28,10 +41,24 @@ constexpr OptionSpec kOptions[] = {
     {Id::lower, 'l', "lower", false, bit(Command::encode)},
     {Id::wrap, 'w', "wrap", true, bit(Command::encode)},
     {Id::ignoreGarbage, 'i', "ignore-garbage", false, bit(Command::decode)},
+    {Id::cols, 'c', "cols", true, bit(Command::dump)},
+    {Id::group, 'g', "group", true, bit(Command::dump)},
+    {Id::upper, 'u', "upper", false, bit(Command::dump)},
+    {Id::canonical, 'C', "canonical", false, bit(Command::dump)},
+    {Id::seek, 's', "seek", true, bit(Command::dump)},
+    {Id::length, 'l', "length", true, bit(Command::dump)},
     {Id::help, 'h', "help", false, 0},
     {Id::version, 0, "version", false, 0},
 };
 constexpr std::size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+constexpr bool listedInIdOrder() {
+  for (std::size_t at = 0; at < kOptionCount; ++at) {
+    if (static_cast<std::size_t>(kOptions[at].id) != at) return false;
+  }
+  return true;
+}
+static_assert(listedInIdOrder(), "an option's Id is its index in kOptions");
 
 bool is(const char* argument, const char* name) {
   return std::strcmp(argument, name) == 0;
@@ -42,6 +69,10 @@ bool parseCommand(const char* name, Command& command) {
     command = Command::encode;
   } else if (is(name, "decode")) {
     command = Command::decode;
+  } else if (is(name, "dump")) {
+    command = Command::dump;
+  } else if (is(name, "undump")) {
+    command = Command::undump;
   } else if (is(name, "byte")) {
     command = Command::byte;
   } else {
@@ -51,7 +82,18 @@ bool parseCommand(const char* name, Command& command) {
 }
 
 const char* commandName(Command command) {
-  return command == Command::encode ? "encode" : command == Command::decode ? "decode" : "byte";
+  switch (command) {
+    case Command::encode:
+      return "encode";
+    case Command::decode:
+      return "decode";
+    case Command::dump:
+      return "dump";
+    case Command::undump:
+      return "undump";
+    default:
+      return "byte";
+  }
 }
 
 // A decimal number without sign, as large as fits in 64 bits.
@@ -67,11 +109,57 @@ bool parseCount(const char* text, std::uint64_t& value) {
   return true;
 }
 
-const OptionSpec* findShort(char name) {
-  for (const OptionSpec& option : kOptions) {
-    if (option.shortName != 0 && option.shortName == name) return &option;
+// A number as xxd reads one: decimal, hex after 0x, octal after a leading 0; no sign, and
+// nothing after it.
+bool parseXxdNumber(const char* text, std::uint64_t& value) {
+  unsigned base = 10;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text += 2;
+  } else if (text[0] == '0' && text[1] != 0) {
+    base = 8;
+    ++text;
   }
-  return nullptr;
+  value = 0;
+  if (*text == 0) return false;
+  for (; *text != 0; ++text) {
+    const char c = *text;
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    if (digit >= base || value > (UINT64_MAX - digit) / base) return false;
+    value = value * base + digit;
+  }
+  return true;
+}
+
+// The option of a short letter under `command`: one letter may stand for an option of encode
+// and another of dump. Under a command that has neither, the first, to be named as not applying.
+const OptionSpec* findShort(char name, Command command) {
+  const OptionSpec* first = nullptr;
+  for (const OptionSpec& option : kOptions) {
+    if (option.shortName != name) continue;
+    if (option.commands == 0 || (option.commands & bit(command)) != 0) return &option;
+    if (first == nullptr) first = &option;
+  }
+  return first;
+}
+
+// The command named by the first argument that is a command's name, before any "--": short
+// letters are read by it, also where they come before it.
+Command commandAmong(char** next, char** end) {
+  for (; next != end && !is(*next, "--"); ++next) {
+    Command command;
+    if (parseCommand(*next, command)) return command;
+  }
+  return Command::none;
 }
 
 // The option whose long name is `name` (the first `length` characters), or the only one it
@@ -92,7 +180,10 @@ const OptionSpec* findLong(const char* name, std::size_t length, bool& ambiguous
 class Parser {
  public:
   Parser(int argc, char** argv, Options& options)
-      : next_(argv + 1), end_(argv + argc), options_(options) {}
+      : next_(argv + 1),
+        end_(argv + argc),
+        options_(options),
+        command_(commandAmong(next_, end_)) {}
 
   int run() {
     bool optionsEnded = false;
@@ -146,7 +237,7 @@ class Parser {
   // argument, or the next argument when nothing is left.
   int parseShortCluster(const char* cluster) {
     for (; *cluster != 0 && !done_; ++cluster) {
-      const OptionSpec* option = findShort(*cluster);
+      const OptionSpec* option = findShort(*cluster, command_);
       if (option == nullptr) return usageError("unknown option '-%c'", *cluster);
       if (!option->takesValue) {
         apply(*option, true);
@@ -172,22 +263,45 @@ class Parser {
       case Id::ignoreGarbage:
         options_.ignoreGarbage = true;
         break;
+      case Id::upper:
+        options_.upper = true;
+        break;
+      case Id::canonical:
+        options_.canonical = true;
+        break;
       case Id::help:
       case Id::version:
         options_.command = option.id == Id::help ? Command::help : Command::version;
         done_ = true;
         break;
-      case Id::wrap:
+      default:
         break;
     }
   }
 
-  // An option with its value; --wrap is the only one.
+  // An option with its value.
   int apply(const OptionSpec& option, const char* value, bool asShort) {
     note(option, asShort);
-    if (parseCount(value, options_.wrap)) return 0;
-    return usageError("--wrap: '%s' is not a line width (a number of characters, 0 for one line)",
-                      value);
+    switch (option.id) {
+      case Id::wrap:
+        if (parseCount(value, options_.wrap)) return 0;
+        return usageError(
+            "--wrap: '%s' is not a line width (a number of characters, 0 for one line)", value);
+      case Id::cols:
+        if (parseXxdNumber(value, options_.cols) && options_.cols >= 1 && options_.cols <= 256) {
+          return 0;
+        }
+        return usageError("--cols: '%s' is not a number of bytes a line from 1 to 256", value);
+      case Id::group:
+        if (parseXxdNumber(value, options_.group)) return 0;
+        return usageError("--group: '%s' is not a number of bytes a group (0 for none)", value);
+      case Id::seek:
+        if (parseXxdNumber(value, options_.seek)) return 0;
+        return usageError("--seek: '%s' is not a number of bytes to skip", value);
+      default:
+        if (parseXxdNumber(value, options_.length)) return 0;
+        return usageError("--length: '%s' is not a number of bytes to dump", value);
+    }
   }
 
   void note(const OptionSpec& option, bool asShort) {
@@ -209,6 +323,7 @@ class Parser {
   int finish() {
     if (options_.command == Command::none) return usageError("missing command");
     if (const int status = checkOptionsApply()) return status;
+    if (const int status = checkCanonicalAlone()) return status;
     if (options_.command == Command::byte) {
       if (operand_ == nullptr) return usageError("byte needs a value");
       options_.byteText = operand_;
@@ -236,9 +351,25 @@ class Parser {
     return 0;
   }
 
+  // hexdump -C has one layout: no columns, groups or uppercase to choose.
+  int checkCanonicalAlone() const {
+    if (!options_.canonical) return 0;
+    static constexpr Id kLayoutOptions[] = {Id::cols, Id::group, Id::upper};
+    for (const Id id : kLayoutOptions) {
+      const std::size_t at = static_cast<std::size_t>(id);
+      if (given_[at] == Spelling::none) continue;
+      if (given_[at] == Spelling::asShort) {
+        return usageError("dump --canonical has no option '-%c'", kOptions[at].shortName);
+      }
+      return usageError("dump --canonical has no option '--%s'", kOptions[at].longName);
+    }
+    return 0;
+  }
+
   char** next_;
   char** end_;
   Options& options_;
+  const Command command_;  // by which short letters are read
   const char* operand_ = nullptr;
   bool done_ = false;  // --help or --version: the rest is not read
   // How each option was first given, to be named so when it does not apply.

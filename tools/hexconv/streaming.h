@@ -5,6 +5,7 @@
 #ifndef HEXCONV_STREAMING_H
 #define HEXCONV_STREAMING_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "streams.h"
@@ -26,6 +27,25 @@ int encode(Input& input, Output& output, const Layout& layout);
 // neither, or at an unpaired last digit, writes every byte decoded before it, then names the
 // input and the offset and returns the failure status.
 int decode(Input& input, Output& output, bool ignoreGarbage);
+
+struct DumpLayout {
+  std::size_t cols = 16;              // bytes a line
+  std::size_t group = 2;              // bytes a group; 0 or cols and more for one group
+  bool upper = false;                 // uppercase digits (offsets stay lowercase)
+  bool canonical = false;             // hexdump -C's layout, cols and group unused
+  std::uint64_t seek = 0;             // input bytes skipped first
+  std::uint64_t length = UINT64_MAX;  // input bytes dumped at most
+};
+
+// Writes the canonical dump of the input: what `xxd` writes with -c cols, -g group, -u, -s seek
+// and -l length, or with `canonical` what `hexdump -C` writes with -s seek and -n length.
+int dump(Input& input, Output& output, const DumpLayout& layout);
+
+// Writes the bytes of a dump in either layout, xxd's of any width and group, lines of offsets
+// with gaps written as zero bytes, '*' repeating the line before it up to the next offset. At
+// the first line that is none of these writes every byte before it, then names the input and
+// the line and returns the failure status.
+int undump(Input& input, Output& output);
 
 }  // namespace hexconv
 

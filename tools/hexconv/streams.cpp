@@ -10,9 +10,11 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,6 +29,17 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kMaxTransfer = 1 << 30;
 
 #if defined(_WIN32)
+// The size of an open regular file and the position in it; false for anything else.
+bool regularFileSpan(int fd, std::int64_t& size, std::int64_t& position) {
+  struct _stati64 status;
+  if (_fstati64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return false;
+  size = status.st_size;
+  position = _lseeki64(fd, 0, SEEK_CUR);
+  return position >= 0;
+}
+bool seekTo(int fd, std::int64_t position) {
+  return _lseeki64(fd, position, SEEK_SET) == position;
+}
 int openForReading(const char* path) {
   return _open(path, _O_RDONLY | _O_BINARY);
 }
@@ -40,6 +53,16 @@ void closeFile(int fd) {
   _close(fd);
 }
 #else
+bool regularFileSpan(int fd, std::int64_t& size, std::int64_t& position) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  size = status.st_size;
+  position = lseek(fd, 0, SEEK_CUR);
+  return position >= 0;
+}
+bool seekTo(int fd, std::int64_t position) {
+  return lseek(fd, position, SEEK_SET) == position;
+}
 int openForReading(const char* path) {
   return ::open(path, O_RDONLY);
 }
@@ -120,6 +143,36 @@ long Input::read(char* buffer, std::size_t size) {
   } while (got < 0 && errno == EINTR);
   if (got < 0) error_ = errno;
   return got;
+}
+
+long Input::readFully(char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const long got = read(buffer + done, size - done);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
+std::int64_t Input::skip(std::uint64_t count) {
+  std::int64_t size, position;
+  if (regularFileSpan(fd_, size, position)) {
+    const std::uint64_t left = size > position ? static_cast<std::uint64_t>(size - position) : 0;
+    const std::int64_t skipped = static_cast<std::int64_t>(count < left ? count : left);
+    if (seekTo(fd_, position + skipped)) return skipped;
+  }
+  char scratch[64 * 1024];
+  std::uint64_t skipped = 0;
+  while (skipped < count) {
+    const std::uint64_t want = count - skipped;
+    const long got = read(scratch, want < sizeof scratch ? want : sizeof scratch);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    skipped += static_cast<std::uint64_t>(got);
+  }
+  return static_cast<std::int64_t>(skipped);
 }
 
 Output::Output() : buffer_(kBuffer) {}

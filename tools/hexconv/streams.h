@@ -5,6 +5,7 @@
 #define HEXCONV_STREAMS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace hexconv {
@@ -47,6 +48,11 @@ class Input {
 
   // Reads at most `size` bytes: the count read, 0 at the end of input, -1 with error() set.
   long read(char* buffer, std::size_t size);
+  // Reads until `size` bytes are read or the input ends: the count read, -1 with error() set.
+  long readFully(char* buffer, std::size_t size);
+  // Skips `count` bytes, by a seek where the input is a regular file, else by reading them:
+  // the count skipped, less at the end of the input, or -1 with error() set.
+  std::int64_t skip(std::uint64_t count);
 
   const char* path() const { return path_; }
   int error() const { return error_; }
