@@ -86,6 +86,17 @@ std::string expectedBest(Features set) {
 #endif
 }
 
+// Each extension is a bit of its own: two that shared one would be asked for as one.
+TEST(RegistryTest, ExtensionsHaveABitEach) {
+  Features seen = 0;
+  for (const NamedFeature& each : kFeatures) {
+    EXPECT_EQ(each.bit & (each.bit - 1), 0u) << each.name << " is not one bit";
+    EXPECT_EQ(seen & each.bit, 0u) << each.name << " shares its bit";
+    seen |= each.bit;
+  }
+  EXPECT_EQ(seen & dispatch::feature::unknown, 0u);
+}
+
 TEST(RegistryTest, FindsTheFeaturesCpuidReports) {
   const cpu::Features expected = cpu::features();
   const Features found = dispatch::cpuFeatures();
