@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "kernels/text_kernels.h"
+#include "impl/text_kernels.h"
 #include "model.h"
 
 namespace {

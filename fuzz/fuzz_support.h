@@ -13,8 +13,8 @@
 
 #include "dispatch/registry.h"
 #include "guarded_buffer.h"
-#include "kernels/kernels.h"
-#include "kernels/variants.h"
+#include "impl/kernels.h"
+#include "dispatch/variants.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CUtilByte.h"
 
-#include "kernels/scalar.h"
+#include "impl/scalar/scalar.h"
 
 namespace {
 

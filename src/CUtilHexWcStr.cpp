@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CUtilHexWcStr.h"
 
-#include "kernels/variants.h"
+#include "dispatch/variants.h"
 
 // Where the symbols are resolved at load time, resolvers.cpp defines these members; elsewhere
 // each call goes to the variant chosen for it.

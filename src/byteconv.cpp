@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The C interface (byteconv.h). Its bulk functions are each variant's (kernels/variants.h): where
-// their symbols are resolved at load time, the one the loader binds (kernels/resolvers.cpp);
+// The C interface (byteconv.h). Its bulk functions are each variant's (dispatch/variants.h): where
+// their symbols are resolved at load time, the one the loader binds (dispatch/resolvers.cpp);
 // elsewhere the one chosen for each call.
 #include "byteconv.h"
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "kernels/variants.h"
+#include "dispatch/variants.h"
 
 static_assert(std::is_same_v<std::uint16_t, byteconv::kernels::Wide>,
               "16-bit text units are the wide unit");

@@ -4,9 +4,9 @@
 //   encode(bytes, count, out, lower), encodeSpaced(bytes, count, out, lower) (count >= 1)
 //   findNotDigit(text, length), scanSpaced(text, length), decodeSpaced(text, length, out)
 //   decode(digits, pairs, out): the pairs of digits already checked
-// with the contracts of kernels/text_kernels.h. byteconv.cpp instantiates the functions with the
+// with the contracts of impl/text_kernels.h. byteconv.cpp instantiates the functions with the
 // kit chosen on each call; where the symbols are resolved at load time each variant instantiates
-// them with its own (kernels/variant_members.h). Everything here has internal linkage, so no copy
+// them with its own (impl/generic/variant_members.h). Everything here has internal linkage, so no copy
 // built for one instruction set serves another.
 #ifndef BYTECONV_C_FUNCTIONS_H
 #define BYTECONV_C_FUNCTIONS_H
@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "byteconv.h"
-#include "kernels/scalar.h"
+#include "impl/scalar/scalar.h"
 
 namespace byteconv {
 

@@ -18,8 +18,8 @@
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "kernel_tables.h"
-#include "kernels/checking_tools.h"
-#include "kernels/kernels.h"
+#include "dispatch/checking_tools.h"
+#include "impl/kernels.h"
 #include "random_text.h"
 #include "widths.h"
 

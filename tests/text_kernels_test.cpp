@@ -14,7 +14,7 @@
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "kernel_tables.h"
-#include "kernels/text_kernels.h"
+#include "impl/text_kernels.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // unit tests; these are the ones the other CPUs get.
 #include <gtest/gtest.h>
 
-#include "kernels/variants.h"
+#include "dispatch/variants.h"
 
 #if defined(BYTECONV_VARIANTS)
 

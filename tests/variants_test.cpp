@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The members' load-time variants (kernels/variants.h), each one the CPU supports, against the
+// The members' load-time variants (dispatch/variants.h), each one the CPU supports, against the
 // scalar definition under the members' rules: every length around the short paths' limits, every
 // alignment, a bad unit anywhere, texts that end right before an inaccessible page, and canary
 // buffers around every output. Also the choice the resolvers make, for this CPU and this tool.
 #include <gtest/gtest.h>
 
-#include "kernels/variants.h"
+#include "dispatch/variants.h"
 
 #if defined(BYTECONV_VARIANTS)
 
@@ -19,8 +19,8 @@
 #include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
-#include "kernels/checking_tools.h"
-#include "kernels/kernels.h"
+#include "dispatch/checking_tools.h"
+#include "impl/kernels.h"
 #include "random_text.h"
 
 namespace {

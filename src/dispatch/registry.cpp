@@ -2,7 +2,7 @@
 // The one place that asks the CPU what it has (registry.h).
 #include "dispatch/registry.h"
 
-#include "kernels/checking_tools.h"
+#include "dispatch/checking_tools.h"
 
 #if defined(BYTECONV_X86_KERNELS) && (defined(__clang__) || !defined(__GNUC__))
 #include <cpuid.h>

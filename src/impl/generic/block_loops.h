@@ -16,9 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernels/checking_tools.h"
-#include "kernels/kernels.h"
-#include "kernels/scalar.h"
+#include "dispatch/checking_tools.h"
+#include "impl/kernels.h"
+#include "impl/scalar/scalar.h"
 
 // Marks the functions whose aligned loads may read outside the text's object (see scanBlocks).
 // Their load helpers are forced inline, so they are checked where other kernels use them and

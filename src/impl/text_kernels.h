@@ -14,8 +14,8 @@
 
 #include <cstddef>
 
-#include "kernels/kernels.h"
-#include "kernels/scalar.h"
+#include "impl/kernels.h"
+#include "impl/scalar/scalar.h"
 
 namespace byteconv::kernels {
 

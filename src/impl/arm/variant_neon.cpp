@@ -3,13 +3,13 @@
 // points of neon.h, which cover every length (short ones in one or two overlapping steps), for the
 // members; the NEON text table for the C functions.
 #include "dispatch/registry.h"
-#include "kernels/variant_members.h"
+#include "impl/generic/variant_members.h"
 
 BYTECONV_COMPILED_FOR(neon);
 
 #if defined(BYTECONV_NEON_VARIANT)
 
-#include "kernels/neon.h"
+#include "impl/arm/neon.h"
 
 namespace byteconv::kernels {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // AVX2 kernels: 32 bytes or 32 text units per step. Built with -mavx2 and only called when the
 // CPU (and the operating system) support AVX2.
-#include "kernels/avx2.h"
+#include "impl/x86/avx2.h"
 #include "dispatch/registry.h"
 
 BYTECONV_COMPILED_FOR(avx2);

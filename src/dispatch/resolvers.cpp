@@ -9,7 +9,7 @@
 // The public headers declare the members as class members, which cannot carry the ifunc
 // attribute; the declarations here give their mangled names to free functions instead. This file
 // includes no public header, so nothing here sees both.
-#include "kernels/variants.h"
+#include "dispatch/variants.h"
 
 #if defined(BYTECONV_RESOLVED_MEMBERS)
 

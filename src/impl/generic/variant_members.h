@@ -16,12 +16,12 @@
 #include <cstddef>
 
 #include "c_functions.h"
-#include "kernels/block_loops.h"
-#include "kernels/scalar.h"
-#include "kernels/text_kernels.h"
-#include "kernels/variants.h"
+#include "impl/generic/block_loops.h"
+#include "impl/scalar/scalar.h"
+#include "impl/text_kernels.h"
+#include "dispatch/variants.h"
 #if defined(__SSE2__)
-#include "kernels/short_texts.h"
+#include "impl/x86/short_texts.h"
 #endif
 
 namespace byteconv::kernels {

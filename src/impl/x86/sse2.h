@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kernels/block_loops.h"
-#include "kernels/scalar.h"
+#include "impl/generic/block_loops.h"
+#include "impl/scalar/scalar.h"
 
 namespace byteconv::kernels {
 

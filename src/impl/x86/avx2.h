@@ -7,9 +7,9 @@
 
 #include <immintrin.h>
 
-#include "kernels/block_loops.h"
-#include "kernels/text_kernels.h"
-#include "kernels/text_loops.h"
+#include "impl/generic/block_loops.h"
+#include "impl/text_kernels.h"
+#include "impl/x86/text_loops.h"
 
 namespace byteconv::kernels {
 

@@ -3,7 +3,7 @@
 // SSE4.1, the SSE4.1 block loops for longer inputs. Built with -msse4.1 -mssse3; resolved to only
 // on a CPU with both.
 #include "dispatch/registry.h"
-#include "kernels/variant_members.h"
+#include "impl/generic/variant_members.h"
 
 BYTECONV_COMPILED_FOR(sse41);
 

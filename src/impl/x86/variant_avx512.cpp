@@ -11,7 +11,7 @@
 #endif
 
 #include "dispatch/registry.h"
-#include "kernels/variant_members.h"
+#include "impl/generic/variant_members.h"
 
 BYTECONV_COMPILED_FOR(avx512);
 

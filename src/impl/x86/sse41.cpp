@@ -4,10 +4,10 @@
 #include <immintrin.h>
 
 #include "dispatch/registry.h"
-#include "kernels/block_loops.h"
-#include "kernels/text_kernels.h"
-#include "kernels/text_loops.h"
-#include "kernels/vector128.h"
+#include "impl/generic/block_loops.h"
+#include "impl/text_kernels.h"
+#include "impl/x86/text_loops.h"
+#include "impl/x86/vector128.h"
 
 BYTECONV_COMPILED_FOR(sse41);
 

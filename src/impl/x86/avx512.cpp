@@ -10,7 +10,7 @@
 #endif
 
 #include "dispatch/registry.h"
-#include "kernels/avx2.h"
+#include "impl/x86/avx2.h"
 
 BYTECONV_COMPILED_FOR(avx512);
 

@@ -2,8 +2,8 @@
 // The members' baseline and checked variants (variants.h) and the spaced encoders of the vector
 // variants. Built for the x86-64 baseline: SSE2, which every CPU of the architecture has.
 #include "dispatch/registry.h"
-#include "kernels/sse2.h"
-#include "kernels/variant_members.h"
+#include "impl/x86/sse2.h"
+#include "impl/generic/variant_members.h"
 
 BYTECONV_COMPILED_FOR(sse2);
 
@@ -14,7 +14,7 @@ namespace byteconv::kernels {
 namespace {
 
 // Longer inputs take the scalar code, as they do where the members choose on every call: the
-// SSE2 block loops serve short inputs only (kernels/sse2.h).
+// SSE2 block loops serve short inputs only (impl/x86/sse2.h).
 struct BaselineKit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;

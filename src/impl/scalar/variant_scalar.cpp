@@ -4,7 +4,7 @@
 // scalar path alone (BYTECONV_ONLY_SCALAR). Built for the target's baseline, which on 32-bit x86
 // has no SSE2. Also the choice among the variants.
 #include "dispatch/registry.h"
-#include "kernels/variant_members.h"
+#include "impl/generic/variant_members.h"
 
 BYTECONV_COMPILED_FOR(scalar);
 

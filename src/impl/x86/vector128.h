@@ -8,7 +8,7 @@
 
 #include <emmintrin.h>
 
-#include "kernels/block_loops.h"
+#include "impl/generic/block_loops.h"
 
 namespace byteconv::kernels {
 

@@ -2,13 +2,13 @@
 // The NEON table of the C interface's kernels (text_kernels.h), over the members' NEON primitives
 // (neon.h): chosen without asking the CPU, as every AArch64 CPU has Advanced SIMD.
 #include "dispatch/registry.h"
-#include "kernels/text_kernels.h"
+#include "impl/text_kernels.h"
 
 BYTECONV_COMPILED_FOR(neon);
 
 #if defined(BYTECONV_NEON_BASELINE)
 
-#include "kernels/neon.h"
+#include "impl/arm/neon.h"
 
 namespace byteconv::kernels {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The NEON table of 64-bit Arm, whose every CPU has Advanced SIMD: chosen without asking the CPU.
 #include "dispatch/registry.h"
-#include "kernels/kernels.h"
+#include "impl/kernels.h"
 
 BYTECONV_COMPILED_FOR(neon);
 
 #if defined(BYTECONV_NEON_BASELINE)
 
-#include "kernels/neon.h"
+#include "impl/arm/neon.h"
 
 namespace byteconv::kernels {
 

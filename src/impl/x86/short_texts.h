@@ -17,9 +17,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "kernels/block_loops.h"
-#include "kernels/kernels.h"
-#include "kernels/scalar.h"
+#include "impl/generic/block_loops.h"
+#include "impl/kernels.h"
+#include "impl/scalar/scalar.h"
 
 namespace byteconv::kernels {
 

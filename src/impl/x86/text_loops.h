@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kernels/block_loops.h"
-#include "kernels/scalar.h"
-#include "kernels/text_kernels.h"
+#include "impl/generic/block_loops.h"
+#include "impl/scalar/scalar.h"
+#include "impl/text_kernels.h"
 
 namespace byteconv::kernels {
 

@@ -3,7 +3,7 @@
 // block loops for longer inputs. Built with -mavx2; resolved to only on a CPU with AVX2, SSE4.1
 // and SSSE3.
 #include "dispatch/registry.h"
-#include "kernels/variant_members.h"
+#include "impl/generic/variant_members.h"
 
 BYTECONV_COMPILED_FOR(avx2);
 

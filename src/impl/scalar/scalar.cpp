@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "kernels/scalar.h"
+#include "impl/scalar/scalar.h"
 
 #include "dispatch/registry.h"
-#include "kernels/kernels.h"
+#include "impl/kernels.h"
 
 BYTECONV_COMPILED_FOR(scalar);
 

@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
-#include "kernels/block_loops.h"
-#include "kernels/scalar.h"
+#include "impl/generic/block_loops.h"
+#include "impl/scalar/scalar.h"
 
 namespace byteconv::kernels {
 

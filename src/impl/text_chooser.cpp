@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The scalar table of the C interface's kernels, and each implementation's table, chosen on every
 // call as the members' tables are (chooser.cpp).
-#include "kernels/scalar.h"
-#include "kernels/text_kernels.h"
+#include "impl/scalar/scalar.h"
+#include "impl/text_kernels.h"
 
 #include "dispatch/registry.h"
 
