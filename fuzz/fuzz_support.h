@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "dispatch/registry.h"
+#include "dispatch/variants.h"
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
-#include "dispatch/variants.h"
 
 namespace fuzz {
 

@@ -6,8 +6,8 @@
 //   decode(digits, pairs, out): the pairs of digits already checked
 // with the contracts of impl/text_kernels.h. byteconv.cpp instantiates the functions with the
 // kit chosen on each call; where the symbols are resolved at load time each variant instantiates
-// them with its own (impl/generic/variant_members.h). Everything here has internal linkage, so no copy
-// built for one instruction set serves another.
+// them with its own (impl/generic/variant_members.h). Everything here has internal linkage, so no
+// copy built for one instruction set serves another.
 #ifndef BYTECONV_C_FUNCTIONS_H
 #define BYTECONV_C_FUNCTIONS_H
 

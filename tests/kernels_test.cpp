@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "cpu_features.h"
+#include "dispatch/checking_tools.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
-#include "kernel_tables.h"
-#include "dispatch/checking_tools.h"
 #include "impl/kernels.h"
+#include "kernel_tables.h"
 #include "random_text.h"
 #include "widths.h"
 

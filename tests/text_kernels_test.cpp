@@ -13,8 +13,8 @@
 #include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
-#include "kernel_tables.h"
 #include "impl/text_kernels.h"
+#include "kernel_tables.h"
 
 namespace {
 

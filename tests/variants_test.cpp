@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "cpu_features.h"
+#include "dispatch/checking_tools.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
-#include "dispatch/checking_tools.h"
 #include "impl/kernels.h"
 #include "random_text.h"
 

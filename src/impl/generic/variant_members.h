@@ -16,10 +16,10 @@
 #include <cstddef>
 
 #include "c_functions.h"
+#include "dispatch/variants.h"
 #include "impl/generic/block_loops.h"
 #include "impl/scalar/scalar.h"
 #include "impl/text_kernels.h"
-#include "dispatch/variants.h"
 #if defined(__SSE2__)
 #include "impl/x86/short_texts.h"
 #endif

@@ -2,8 +2,8 @@
 // The members' baseline and checked variants (variants.h) and the spaced encoders of the vector
 // variants. Built for the x86-64 baseline: SSE2, which every CPU of the architecture has.
 #include "dispatch/registry.h"
-#include "impl/x86/sse2.h"
 #include "impl/generic/variant_members.h"
+#include "impl/x86/sse2.h"
 
 BYTECONV_COMPILED_FOR(sse2);
 
