@@ -203,17 +203,20 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
 }
 
 // The characters of text[0, length), for a length up to kTextUnits, in two registers, by masked
-// loads: the lanes past the length are zeros, and nothing past it is read.
+// loads: nothing past the length is read, and its lanes hold the digit '0', so that only the
+// text's own units can stop a search.
 BYTECONV_LOAD_HELPER void charsWithin(const char* text, std::size_t length, __m512i& low,
                                       __m512i& high) {
   const std::size_t rest = length > kBlockUnits ? length - kBlockUnits : 0;
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  low = _mm512_maskz_loadu_epi8(firstBits(length - rest), text);
-  high = _mm512_maskz_loadu_epi8(firstBits(rest), reinterpret_cast<const void*>(address + 64));
+  const __m512i zeros = _mm512_set1_epi8('0');
+  low = _mm512_mask_loadu_epi8(zeros, _cvtu64_mask64(firstBits(length - rest)), text);
+  high = _mm512_mask_loadu_epi8(zeros, _cvtu64_mask64(firstBits(rest)),
+                                reinterpret_cast<const void*>(address + 64));
 }
 BYTECONV_LOAD_HELPER __m512i unitsWithin(std::uintptr_t address, std::size_t count) {
-  return _mm512_maskz_loadu_epi16(static_cast<__mmask32>(firstBits(count)),
-                                  reinterpret_cast<const void*>(address));
+  return _mm512_mask_loadu_epi16(_mm512_set1_epi16('0'), static_cast<__mmask32>(firstBits(count)),
+                                 reinterpret_cast<const void*>(address));
 }
 // Wide units by saturating packs, as charsOf().
 BYTECONV_LOAD_HELPER __m512i packed(__m512i first, __m512i second) {
@@ -239,8 +242,7 @@ BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length, Found&
   charsWithin(text, length, first, second);
   const Units low = classify(first), high = classify(second);
   found = {low.nibbles, high.nibbles};
-  const std::size_t rest = length > kBlockUnits ? length - kBlockUnits : 0;
-  return ((low.stops & firstBits(length - rest)) | (high.stops & firstBits(rest))) == 0;
+  return (low.stops | high.stops) == 0;
 }
 
 // The first `pairs` bytes (up to 64) of the digits hexLength() found, through a byte mask: the
