@@ -154,6 +154,27 @@ void checkEncode(const CFunctions& c) {
   }
 }
 
+// Counts whose result would not fit, or whose digits would overflow a size, are refused before
+// a byte is read or a unit written, whatever the capacity.
+TEST_P(VariantCTest, RefusesCountsPastTheSizeLimit) {
+  const unsigned char bytes[4] = {1, 2, 3, 4};
+  const std::size_t huge[] = {SIZE_MAX / 2 + 3, SIZE_MAX / 3 + 1, PTRDIFF_MAX / 2 + 1, SIZE_MAX};
+  for (std::size_t count : huge) {
+    for (unsigned flags : {0u, BYTECONV_SPACED}) {
+      for (std::size_t capacity : {std::size_t{4}, SIZE_MAX}) {
+        GuardedBuffer<char> text(4);
+        EXPECT_EQ(c().encode(text.data(), capacity, bytes, count, flags), BYTECONV_ERR_ARGUMENT)
+            << count << " flags " << flags << " capacity " << capacity;
+        EXPECT_TRUE(text.untouched());
+        GuardedBuffer<Wide> wide(4);
+        EXPECT_EQ(c().encodeWide(wide.data(), capacity, bytes, count, flags),
+                  BYTECONV_ERR_ARGUMENT);
+        EXPECT_TRUE(wide.untouched());
+      }
+    }
+  }
+}
+
 TEST_P(VariantCTest, EncodesAsTheModelAndWritesNothingElse) {
   checkEncode<char>(c());
   checkEncode<Wide>(c());

@@ -27,6 +27,10 @@
 #if !defined(BYTECONV_BEFORE_CONSTRUCTORS)
 #define BYTECONV_BEFORE_CONSTRUCTORS
 #endif
+// The same for the choice's helpers, which a resolver calls: the compiler may keep them out of
+// line (g++ does not inline them into uninstrumented code), and then their copies must be
+// uninstrumented too.
+#define BYTECONV_CHOICE_HELPER BYTECONV_BEFORE_CONSTRUCTORS constexpr
 
 namespace byteconv::dispatch {
 
@@ -68,7 +72,7 @@ constexpr std::size_t kImplementations = 6;
 // Every extension an implementation's compiled code may use: what its build flags enable, on
 // either compiler (clang's AVX-512 flags enable FMA and F16C too). NEON is part of every 64-bit
 // Arm CPU and needs nothing.
-constexpr Features requirementsOf(Implementation implementation) {
+BYTECONV_CHOICE_HELPER Features requirementsOf(Implementation implementation) {
   using namespace feature;
   constexpr Features kSse41 = sse2 | sse3 | ssse3 | sse41;
   constexpr Features kAvx2 = kSse41 | sse42 | popcnt | avx | avx2;
@@ -110,7 +114,7 @@ constexpr const char* nameOf(Implementation implementation) {
 // build must run on CPUs without SSE2); the AVX-512 one works on 64-bit lane masks, which 32-bit
 // code has no registers for; the NEON one stores in little-endian order. A build for checking
 // tools (BYTECONV_ONLY_SCALAR) holds them all but runs the scalar one.
-constexpr bool inBuild(Implementation implementation) {
+BYTECONV_CHOICE_HELPER bool inBuild(Implementation implementation) {
   switch (implementation) {
     case Implementation::scalar:
       return true;
@@ -142,12 +146,12 @@ constexpr bool inBuild(Implementation implementation) {
   return false;
 }
 
-constexpr bool runsOn(Implementation implementation, Features cpu) {
+BYTECONV_CHOICE_HELPER bool runsOn(Implementation implementation, Features cpu) {
   return inBuild(implementation) && (requirementsOf(implementation) & ~cpu) == 0;
 }
 
 // The newest implementation of this build that a CPU with the features `cpu` runs.
-constexpr Implementation bestFor(Features cpu) {
+BYTECONV_CHOICE_HELPER Implementation bestFor(Features cpu) {
 #if defined(BYTECONV_ONLY_SCALAR)
   (void)cpu;
   return Implementation::scalar;

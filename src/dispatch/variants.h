@@ -47,7 +47,8 @@ namespace byteconv::kernels::variants {
 enum class Variant { scalar, baseline, sse41, avx2, avx512, checked, neon };
 
 // The variant of an implementation; `accessChecker` only for the members that scan.
-constexpr Variant variantFor(dispatch::Implementation implementation, bool accessChecker) {
+BYTECONV_CHOICE_HELPER Variant variantFor(dispatch::Implementation implementation,
+                                          bool accessChecker) {
 #if defined(BYTECONV_BASELINE_VARIANTS)
   if (accessChecker) return Variant::checked;
 #else

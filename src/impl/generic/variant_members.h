@@ -290,13 +290,18 @@ BYTECONV_OUT_OF_LINE std::ptrdiff_t checkTextLong(const Unit* text, std::size_t 
 }
 
 // The calls of short inputs that succeed, the common case, straight through the short paths;
-// every other call (an error, white space, a long input, spaced digits) takes the whole function.
+// every other call (an error, white space, a long input, spaced digits) takes the whole function,
+// whose checks come first. A short array is one the short paths take, and at most 64 bytes where
+// they take every count (scalar, NEON), so that no count near the size limit skips those checks.
+template <class Kit>
+constexpr std::size_t kShortEncodeBytes =
+    Kit::Short::kEncodeBytes < 64 ? Kit::Short::kEncodeBytes : 64;
 template <class Kit, class Unit>
 BYTECONV_LOAD_HELPER std::ptrdiff_t encodeText(Unit* text, std::size_t capacity,
                                                const unsigned char* bytes, std::size_t count,
                                                unsigned flags) {
-  if (BYTECONV_RARELY((flags & ~BYTECONV_LOWER) != 0 || count > Kit::Short::kEncodeBytes ||
-                      text == nullptr || bytes == nullptr || capacity < 2 * count)) {
+  if (BYTECONV_RARELY((flags & ~BYTECONV_LOWER) != 0 || count > kShortEncodeBytes<Kit> ||
+                      text == nullptr || bytes == nullptr || capacity / 2 < count)) {
     return encodeTextLong<Kit>(text, capacity, bytes, count, flags);
   }
   Kit::Short::encodeDigits(bytes, count, text, (flags & BYTECONV_LOWER) != 0);
