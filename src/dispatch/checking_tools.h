@@ -21,6 +21,8 @@
 #endif
 #endif
 
+#include "dispatch/registry.h"  // BYTECONV_BEFORE_CONSTRUCTORS: a resolver asks too
+
 namespace byteconv::kernels {
 
 #if defined(BYTECONV_VALGRIND_REQUESTS_AMD64)
@@ -31,7 +33,7 @@ namespace byteconv::kernels {
 // its preamble run. They turn %rdi full circle; its value is put back from a copy, so whatever
 // the caller keeps in %rdi (the text, often) does not wait for them.
 template <unsigned long kRequest, unsigned long kFallback>
-inline unsigned long askValgrind() noexcept {
+BYTECONV_BEFORE_CONSTRUCTORS inline unsigned long askValgrind() noexcept {
   static const unsigned long request[6] = {kRequest, 0, 0, 0, 0, 0};
   unsigned long result = kFallback;
   __asm__ volatile(
@@ -48,7 +50,7 @@ inline unsigned long askValgrind() noexcept {
 // The request numbers, fixed by valgrind's ABI: the core's RUNNING_ON_VALGRIND; memcheck's
 // CHECK_MEM_IS_ADDRESSABLE and helgrind's GET_ABITS, asked about no bytes at all (both answer 0);
 // DRD's GET_VALGRIND_THREAD_ID (never 0). A tool's code is in the top half of its numbers.
-inline bool runningUnderAccessChecker() noexcept {
+BYTECONV_BEFORE_CONSTRUCTORS inline bool runningUnderAccessChecker() noexcept {
   if (askValgrind<0x1001, 0>() == 0) return false;
   return askValgrind<0x4D430000 + 4, 1>() == 0 || askValgrind<0x48470000 + 256 + 46, 1>() == 0 ||
          askValgrind<0x44520000, 0>() != 0;
@@ -56,13 +58,13 @@ inline bool runningUnderAccessChecker() noexcept {
 
 #elif defined(BYTECONV_HAVE_VALGRIND_H)
 
-inline bool runningUnderAccessChecker() noexcept {
+BYTECONV_BEFORE_CONSTRUCTORS inline bool runningUnderAccessChecker() noexcept {
   return RUNNING_ON_VALGRIND != 0;
 }
 
 #else
 
-inline bool runningUnderAccessChecker() noexcept {
+BYTECONV_BEFORE_CONSTRUCTORS inline bool runningUnderAccessChecker() noexcept {
   return false;
 }
 

@@ -18,9 +18,11 @@ namespace {
 // state (which the query's "avx" already confirms).
 BYTECONV_BEFORE_CONSTRUCTORS bool hasF16c() {
 #if defined(__clang__)
+  // The instruction itself (the header's macro), not __get_cpuid(), which a sanitizer build
+  // instruments; leaf 1 exists on every x86-64 CPU.
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx >> 29 & 1) != 0 &&
-         __builtin_cpu_supports("avx");
+  __cpuid(1, eax, ebx, ecx, edx);
+  return (ecx >> 29 & 1) != 0 && __builtin_cpu_supports("avx");
 #else
   return __builtin_cpu_supports("f16c");
 #endif
@@ -29,8 +31,9 @@ BYTECONV_BEFORE_CONSTRUCTORS bool hasF16c() {
 }  // namespace
 
 // The compiler runtime fills its record once per process (at the latest here) and counts the
-// vector extensions only where the operating system saves their registers.
-Features cpuFeatures() noexcept {
+// vector extensions only where the operating system saves their registers. The attribute stands
+// on each definition too: clang leaves a function uninstrumented only where its definition says so.
+BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept {
   __builtin_cpu_init();
   using namespace feature;
 #define BYTECONV_HAS(name, feature) (__builtin_cpu_supports(name) ? (feature) : 0u)
@@ -46,7 +49,7 @@ Features cpuFeatures() noexcept {
 
 #endif
 
-bool accessCheckerRunning() noexcept {
+BYTECONV_BEFORE_CONSTRUCTORS bool accessCheckerRunning() noexcept {
   return kernels::runningUnderAccessChecker();
 }
 

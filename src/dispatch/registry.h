@@ -15,10 +15,12 @@
 #include <cstdint>
 
 // Code that runs when the loader binds a symbol, maybe before any constructor, a sanitizer's
-// runtime included: it is left uninstrumented.
+// runtime included: it is left uninstrumented. clang 14 still checks global loads under
+// disable_sanitizer_instrumentation alone, so no_sanitize stands beside it.
 #if defined(__has_attribute)
 #if __has_attribute(disable_sanitizer_instrumentation)
-#define BYTECONV_BEFORE_CONSTRUCTORS __attribute__((disable_sanitizer_instrumentation))
+#define BYTECONV_BEFORE_CONSTRUCTORS \
+  __attribute__((disable_sanitizer_instrumentation, no_sanitize("address", "thread", "undefined")))
 #endif
 #endif
 #if !defined(BYTECONV_BEFORE_CONSTRUCTORS) && defined(__GNUC__)

@@ -83,7 +83,7 @@ BYTECONV_DEFINE_C_FUNCTIONS(scalar, ScalarKit)
 
 namespace byteconv::kernels::variants {
 
-Variant chosenVariant(bool forScan) noexcept {
+BYTECONV_BEFORE_CONSTRUCTORS Variant chosenVariant(bool forScan) noexcept {
   const bool checker = forScan && dispatch::accessCheckerRunning();
   return variantFor(dispatch::bestFor(dispatch::cpuFeatures()), checker);
 }
