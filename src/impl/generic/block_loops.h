@@ -114,8 +114,15 @@ inline bool endsText(std::size_t position, unsigned first, std::uint64_t zeros,
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanFromBlock(const Unit* block, std::size_t position,
                                                std::size_t& length) {
-  for (; Isa::allDigits(block); block += Isa::kScanUnits)
+  // Two blocks an iteration, each read only once the one before it is all digits (so the text
+  // reaches it): with one, the loop's speed followed where the linker placed it.
+  while (Isa::allDigits(block)) {
+    block += Isa::kScanUnits;
     position += Isa::kScanUnits;
+    if (!Isa::allDigits(block)) break;
+    block += Isa::kScanUnits;
+    position += Isa::kScanUnits;
+  }
   const std::uint64_t notDigit = Isa::notDigitMask(block);
   return endsText(position, static_cast<unsigned>(__builtin_ctzll(notDigit)), Isa::zeroMask(block),
                   length);
