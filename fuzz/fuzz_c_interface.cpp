@@ -9,14 +9,13 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "impl/text_kernels.h"
+#include "impl/kernels.h"
 #include "model.h"
 
 namespace {
 
+using byteconv::kernels::Kernels;
 using byteconv::kernels::SpacedScan;
-using byteconv::kernels::TextFields;
-using byteconv::kernels::TextKernels;
 using fuzz::Wide;
 
 // The functions under test: the bound ones, or those of `variant` where it is set.
@@ -124,50 +123,51 @@ void checkEncode(const unsigned char* bytes, std::size_t count, const Call& call
   fuzz::check(out.untouchedOutside(0, written), "encode wrote outside its result");
 }
 
-// The vector text tables the CPU supports.
-std::vector<const TextKernels*> vectorTables() {
-  std::vector<const TextKernels*> tables;
-  const auto list = byteconv::kernels::supportedTextKernels();
+// The vector tables the CPU supports.
+std::vector<const Kernels*> vectorTables() {
+  std::vector<const Kernels*> tables;
+  const auto list = byteconv::kernels::supportedKernels();
   for (std::size_t i = 0; i < list.count; ++i) {
-    if (list.tables[i] != &byteconv::kernels::scalarTextKernels()) tables.push_back(list.tables[i]);
+    if (list.tables[i] != &byteconv::kernels::scalarKernels()) tables.push_back(list.tables[i]);
   }
   return tables;
 }
 
 // One of them for an input of `size` bytes, as fuzz::variantFor() picks a variant: each input
 // checks one table, and the inputs of every size reach them all.
-const TextKernels* vectorTableFor(std::size_t size) {
-  static const std::vector<const TextKernels*> tables = vectorTables();
+const Kernels* vectorTableFor(std::size_t size) {
+  static const std::vector<const Kernels*> tables = vectorTables();
   return tables.empty() ? nullptr : tables[size / 2 % tables.size()];
 }
 
 template <class Unit>
 void checkTables(const Unit* text, std::size_t length, const unsigned char* bytes,
                  std::size_t count) {
-  const TextKernels& scalar = byteconv::kernels::scalarTextKernels();
-  const std::size_t bad = (scalar.*TextFields<Unit>::findNotDigit)(text, length);
-  const SpacedScan scan = (scalar.*TextFields<Unit>::scanSpaced)(text, length);
+  using namespace byteconv::kernels;  // the fields of a table by text unit
+  const Kernels& scalar = scalarKernels();
+  const std::size_t bad = findNotDigitOf(scalar, text)(text, length);
+  const SpacedScan scan = scanSpacedOf(scalar, text)(text, length);
   const bool decodable = scan.stop == length && scan.digits % 2 == 0;
   std::vector<unsigned char> expected(scan.digits / 2), actual(scan.digits / 2);
-  if (decodable) (scalar.*TextFields<Unit>::decodeSpaced)(text, length, expected.data());
+  if (decodable) decodeSpacedOf(scalar, text)(text, length, expected.data());
   std::vector<Unit> encoded(3 * count + 1), vectorEncoded(3 * count + 1);
-  if (const TextKernels* table = vectorTableFor(length)) {
-    fuzz::check(kernelOf(*table, TextFields<Unit>::findNotDigit)(text, length) == bad,
+  if (const Kernels* table = vectorTableFor(length)) {
+    fuzz::check(findNotDigitOf(*table, text)(text, length) == bad,
                 "vector digit search differs from the scalar one");
-    const SpacedScan vectorScan = kernelOf(*table, TextFields<Unit>::scanSpaced)(text, length);
+    const SpacedScan vectorScan = scanSpacedOf(*table, text)(text, length);
     fuzz::check(vectorScan.stop == scan.stop && vectorScan.digits == scan.digits,
                 "vector white-space scan differs from the scalar one");
     if (decodable) {
-      kernelOf(*table, TextFields<Unit>::decodeSpaced)(text, length, actual.data());
+      decodeSpacedOf(*table, text)(text, length, actual.data());
       fuzz::check(actual == expected, "vector spaced decode differs from the scalar one");
     }
     for (bool lower : {false, true}) {
-      (scalar.*TextFields<Unit>::encode)(bytes, count, encoded.data(), lower);
-      kernelOf(*table, TextFields<Unit>::encode)(bytes, count, vectorEncoded.data(), lower);
+      encodeDigitsOf(scalar, encoded.data())(bytes, count, encoded.data(), lower);
+      encodeDigitsOf(*table, encoded.data())(bytes, count, vectorEncoded.data(), lower);
       fuzz::check(encoded == vectorEncoded, "vector encode differs from the scalar one");
       if (count == 0) continue;
-      (scalar.*TextFields<Unit>::encodeSpaced)(bytes, count, encoded.data(), lower);
-      kernelOf(*table, TextFields<Unit>::encodeSpaced)(bytes, count, vectorEncoded.data(), lower);
+      encodeSpacedDigitsOf(scalar, encoded.data())(bytes, count, encoded.data(), lower);
+      encodeSpacedDigitsOf(*table, encoded.data())(bytes, count, vectorEncoded.data(), lower);
       fuzz::check(encoded == vectorEncoded, "vector spaced encode differs from the scalar one");
     }
   }

@@ -4,7 +4,7 @@
 //   encode(bytes, count, out, lower), encodeSpaced(bytes, count, out, lower) (count >= 1)
 //   findNotDigit(text, length), scanSpaced(text, length), decodeSpaced(text, length, out)
 //   decode(digits, pairs, out): the pairs of digits already checked
-// with the contracts of impl/text_kernels.h. byteconv.cpp instantiates the functions with the
+// with the contracts of impl/kernels.h. byteconv.cpp instantiates the functions with the
 // kit chosen on each call; where the symbols are resolved at load time each variant instantiates
 // them with its own (impl/generic/variant_members.h). Everything here has internal linkage, so no
 // copy built for one instruction set serves another.

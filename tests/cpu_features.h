@@ -111,22 +111,15 @@ inline std::vector<std::string> expectedKernels(bool baselineInBuild) {
   std::vector<std::string> names;
   for (const std::string& name : runnableImplementations()) {
     if (name == "neon" && !baselineInBuild) continue;
-    if (name != "avx512" && name != "sse2") names.push_back(name);
+    if (name != "sse2") names.push_back(name);
   }
   return names;
 }
 
-// The table the members take for long inputs on this CPU: the last of them.
+// The table of the implementation the library takes on this CPU: the last of them.
 inline std::string bestKernel(bool baselineInBuild) {
   const std::vector<std::string> tables = expectedKernels(baselineInBuild);
   return tables.back();
-}
-
-// The table the C interface takes on this CPU: the members' best, or the AVX-512 one where the
-// CPU runs that implementation.
-inline std::string bestTextKernel() {
-  const std::string best = runnableImplementations().back();
-  return best == "avx512" ? best : bestKernel(true);
 }
 
 }  // namespace cpu

@@ -32,16 +32,6 @@ const Kernels& scalar() {
   return byteconv::kernels::scalarKernels();
 }
 
-// The baseline's table, SSE2 on x86-64 and NEON on little-endian 64-bit Arm, is in every build
-// whose members may leave the scalar path.
-#if (defined(__x86_64__) ||                                                  \
-     (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)) && \
-    !defined(BYTECONV_ONLY_SCALAR)
-constexpr bool kBaselineInBuild = true;
-#else
-constexpr bool kBaselineInBuild = false;
-#endif
-
 std::vector<std::string> supportedNames() {
   const auto list = byteconv::kernels::supportedKernels();
   std::vector<std::string> names;
@@ -68,23 +58,13 @@ TEST(ChoiceTest, MembersUseTheFastestTable) {
   std::printf("kernels: %s chosen on this CPU\n", byteconv::kernels::chosenKernels().name);
 }
 
-class KernelTest : public ::testing::TestWithParam<std::string> {
+class KernelTest : public KernelTableTest {
  protected:
-  void SetUp() override {
-    kernel_ = tableNamed(byteconv::kernels::supportedKernels(), GetParam());
-    if (kernel_ != nullptr) return;
-    const auto runnable = cpu::expectedKernels(kBaselineInBuild);
-    if (std::find(runnable.begin(), runnable.end(), GetParam()) != runnable.end())
-      FAIL() << GetParam() << " runs on this CPU but the library does not list it";
-    GTEST_SKIP() << GetParam() << " is not supported by this CPU";
-  }
-  const Kernels& kernel() const { return *kernel_; }
-
- private:
-  const Kernels* kernel_ = nullptr;
+  const Kernels& kernel() const { return table(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::Values("scalar", "sse4.1", "avx2", "neon"),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest,
+                         ::testing::Values("scalar", "sse4.1", "avx2", "avx512", "neon"),
                          TableTestName());
 
 constexpr std::size_t kMaxLength = 300;

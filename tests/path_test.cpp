@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The path each bulk member takes for long inputs, against the CPU's features as this test finds
-// them with cpuid: the AVX2 kernels on a CPU with AVX2, the SSE4.1 ones on a CPU with SSE4.1 and
-// SSSE3 only, the scalar code on any other. A build with path probes calls the hook below from
-// each vector block loop that runs; without probes the library never calls it.
+// them with cpuid: the AVX2 kernels on a CPU with AVX2 (or AVX-512), the SSE4.1 ones on a CPU with
+// SSE4.1 and SSSE3 only, the scalar code on any other. A build with path probes calls the hook
+// below from each vector block loop that runs; without probes the library never calls it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +39,7 @@ std::set<std::string> expectedRun() {
 #else
   const std::string best = cpu::bestKernel(true);
   if (best == "scalar") return {};
+  if (best == "avx512") return {"avx2"};  // AVX-512's members take AVX2's block loops
   return {best};
 #endif
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Every text-kernel table the CPU supports (the C interface's kernels) against the scalar
-// definition: all lengths up to a few hundred, every alignment within a vector block, every
-// position of a bad unit, white space of every kind and density, decoding in place, and texts
-// and outputs that end right before an inaccessible page. A table the CPU lacks is skipped.
+// The C interface's kernels of every table the CPU supports against the scalar definition: all
+// lengths up to a few hundred, every alignment within a vector block, every position of a bad
+// unit, white space of every kind and density, decoding in place, and texts and outputs that end
+// right before an inaccessible page. A table the CPU lacks is skipped.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,47 +13,44 @@
 #include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
-#include "impl/text_kernels.h"
+#include "impl/kernels.h"
 #include "kernel_tables.h"
 
 namespace {
 
+using byteconv::kernels::Kernels;
 using byteconv::kernels::SpacedScan;
-using byteconv::kernels::TextFields;
-using byteconv::kernels::TextKernels;
 using byteconv::kernels::Wide;
 
-const TextKernels& scalar() {
-  return byteconv::kernels::scalarTextKernels();
+const Kernels& scalar() {
+  return byteconv::kernels::scalarKernels();
 }
 
-template <class Unit, class Kernel>
-Kernel kernelOf(const TextKernels& table, Kernel TextKernels::*field) {
-  return byteconv::kernels::kernelOf(table, field);
-}
-
-// The C interface takes the fastest table the CPU runs, as the members do: on 64-bit Arm the NEON
-// one, without a query; the scalar definition in a build of the scalar kernels only.
-TEST(TextChoiceTest, TheInterfaceUsesTheFastestTable) {
-#if defined(BYTECONV_ONLY_SCALAR)
-  const std::string expected = "scalar";
-#else
-  const std::string expected = cpu::bestTextKernel();
-#endif
-  EXPECT_EQ(byteconv::kernels::chosenTextKernels().name, expected);
-}
-
-class TextKernelTest : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    table_ = tableNamed(byteconv::kernels::supportedTextKernels(), GetParam());
-    if (table_ == nullptr) GTEST_SKIP() << GetParam() << " is not supported by this CPU";
-  }
-  const TextKernels& table() const { return *table_; }
-
- private:
-  const TextKernels* table_ = nullptr;
+// The C interface's fields of a table, by text unit.
+template <class Unit>
+struct TextFields;
+template <>
+struct TextFields<char> {
+  static constexpr auto encode = &Kernels::encodeDigits;
+  static constexpr auto encodeSpaced = &Kernels::encodeSpacedDigits;
+  static constexpr auto findNotDigit = &Kernels::findNotDigit;
+  static constexpr auto scanSpaced = &Kernels::scanSpaced;
+  static constexpr auto decodeSpaced = &Kernels::decodeSpaced;
 };
+template <>
+struct TextFields<Wide> {
+  static constexpr auto encode = &Kernels::encodeDigitsWide;
+  static constexpr auto encodeSpaced = &Kernels::encodeSpacedDigitsWide;
+  static constexpr auto findNotDigit = &Kernels::findNotDigitWide;
+  static constexpr auto scanSpaced = &Kernels::scanSpacedWide;
+  static constexpr auto decodeSpaced = &Kernels::decodeSpacedWide;
+};
+template <class Unit, class Kernel>
+Kernel kernelOf(const Kernels& table, Kernel Kernels::*field) {
+  return table.*field;
+}
+
+using TextKernelTest = KernelTableTest;
 
 INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest,
                          ::testing::Values("scalar", "sse4.1", "avx2", "avx512", "neon"),
@@ -73,7 +70,7 @@ std::vector<Unit> encodedWith(Encode encode, const unsigned char* bytes, std::si
 }
 
 template <class Unit>
-void checkEncoders(const TextKernels& table) {
+void checkEncoders(const Kernels& table) {
   std::mt19937 rng(5);
   for (std::size_t count = 0; count <= kMaxLength; ++count) {
     std::vector<unsigned char> storage(count + kOffsets);
@@ -129,7 +126,7 @@ std::vector<Unit> randomText(std::mt19937& rng, std::size_t length, unsigned spa
 }
 
 template <class Unit>
-void expectScansMatchScalar(const TextKernels& table, const Unit* text, std::size_t length,
+void expectScansMatchScalar(const Kernels& table, const Unit* text, std::size_t length,
                             const std::string& what) {
   const auto find = TextFields<Unit>::findNotDigit;
   ASSERT_EQ(kernelOf<Unit>(table, find)(text, length), (scalar().*find)(text, length)) << what;
@@ -141,7 +138,7 @@ void expectScansMatchScalar(const TextKernels& table, const Unit* text, std::siz
 }
 
 template <class Unit>
-void checkScansWithABadUnitAnywhere(const TextKernels& table) {
+void checkScansWithABadUnitAnywhere(const Kernels& table) {
   std::mt19937 rng(13);
   const std::vector<unsigned> bad = badUnits<Unit>();
   for (std::size_t length = 0; length <= 200; ++length) {
@@ -167,7 +164,7 @@ TEST_P(TextKernelTest, ScansMatchScalarWithABadUnitAnywhere) {
 
 // Texts long enough for the vector scans to sum their lane counts more than once.
 template <class Unit>
-void checkLongScans(const TextKernels& table) {
+void checkLongScans(const Kernels& table) {
   std::mt19937 rng(29);
   for (std::size_t length : {4063, 4064, 8127, 8128, 8129, 16257, 40000}) {
     for (unsigned spacing : {0u, 2u, 3u}) {
@@ -208,7 +205,7 @@ std::vector<unsigned char> scalarDecode(const std::vector<Unit>& text) {
 // Every length and alignment, white space from none to every other unit: the same bytes as
 // the scalar definition, nothing written outside them.
 template <class Unit>
-void checkDecodeSpaced(const TextKernels& table) {
+void checkDecodeSpaced(const Kernels& table) {
   std::mt19937 rng(19);
   const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
   for (std::size_t length = 0; length <= kMaxLength; ++length) {
@@ -238,7 +235,7 @@ TEST_P(TextKernelTest, DecodeSpacedMatchesScalar) {
 // (the decoders take such runs whole), of every length, from the first unit and from a later one,
 // and with one unit of the layout broken at every place.
 template <class Unit>
-void checkDecodeSpacedPairs(const TextKernels& table) {
+void checkDecodeSpacedPairs(const Kernels& table) {
   std::mt19937 rng(31);
   const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
   for (std::size_t pairs = 1; pairs <= 120; ++pairs) {
@@ -279,7 +276,7 @@ TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
 // Decodes `text`, made even, into other memory and then into its own, as the scalar definition
 // does; `label` names the text.
 template <class Unit>
-void expectDecodes(const TextKernels& table, std::vector<Unit> text, const std::string& label) {
+void expectDecodes(const Kernels& table, std::vector<Unit> text, const std::string& label) {
   const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
   makeEven(text);
   const std::vector<unsigned char> expected = scalarDecode(text);
@@ -297,7 +294,7 @@ void expectDecodes(const TextKernels& table, std::vector<Unit> text, const std::
 // decoders' runs of digits meet lines that keep and that change their width and parity. Into
 // other memory and into the text's own.
 template <class Unit>
-void checkDecodeLines(const TextKernels& table) {
+void checkDecodeLines(const Kernels& table) {
   static const char digits[] = "0123456789abcdefABCDEF";
   std::mt19937 rng(37);
   for (std::size_t width = 1; width <= 70; ++width) {
@@ -325,7 +322,7 @@ TEST_P(TextKernelTest, DecodeLinesMatchesScalar) {
 // between taking lines whole and squeezing the digits together with a digit left over or
 // none, at every place. Into other memory and into the text's own.
 template <class Unit>
-void checkDecodeRandomLines(const TextKernels& table) {
+void checkDecodeRandomLines(const Kernels& table) {
   static const char* const kEnds[] = {"\n", "\r\n", " ", "\t\n"};
   std::mt19937 rng(41);
   for (unsigned round = 0; round < 8; ++round) {
@@ -349,7 +346,7 @@ TEST_P(TextKernelTest, DecodeRandomLinesMatchesScalar) {
 // Into the text's own memory, or into memory a few bytes before it: the output never overtakes
 // the units still to be read, and nothing before it is touched.
 template <class Unit>
-void checkDecodeSpacedInPlace(const TextKernels& table) {
+void checkDecodeSpacedInPlace(const Kernels& table) {
   constexpr std::size_t kLead = 8;
   std::mt19937 rng(23);
   const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
@@ -380,7 +377,7 @@ TEST_P(TextKernelTest, DecodeSpacedInPlaceMatchesScalar) {
 
 // Texts and outputs whose last unit is the last one before an inaccessible page.
 template <class Unit>
-void checkAtPageEnd(const TextKernels& table) {
+void checkAtPageEnd(const Kernels& table) {
   GuardedPage page, outPage;
   ASSERT_TRUE(page.usable() && outPage.usable());
   std::mt19937 rng(17);

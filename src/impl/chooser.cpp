@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Picks the kernel table for the running CPU.
+// The kernel table of each implementation, and those of the running CPU.
 //
 // The choice is the registry's, made on every call rather than cached: the library keeps no
 // mutable state of its own. The members and C functions reach these tables through their
@@ -22,21 +22,30 @@ const Kernels* avx2Kernels() noexcept {
 
 #endif
 
+#if !defined(BYTECONV_AVX512_KERNELS)
+
+const Kernels* avx512Kernels() noexcept {
+  return nullptr;
+}
+
+#endif
+
 namespace {
 
 using dispatch::Implementation;
 
-// Each implementation's own table, or null where the build has none. The AVX-512 implementation
-// takes the AVX2 table's block loops for long inputs, the SSE2 one the scalar definition's.
+// Each implementation's own table, or null where the build has none. The SSE2 implementation has
+// none: its variant's long inputs take the scalar definition.
 const Kernels* tableOf(Implementation implementation) {
   switch (implementation) {
     case Implementation::sse2:
-      return nullptr;  // the baseline variant's long inputs take the scalar table
+      return nullptr;
     case Implementation::sse41:
       return sse41Kernels();
     case Implementation::avx2:
-    case Implementation::avx512:
       return avx2Kernels();
+    case Implementation::avx512:
+      return avx512Kernels();
     case Implementation::neon:
       return neonKernels();
     case Implementation::scalar:

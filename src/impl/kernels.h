@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The bulk hex kernels behind the public members, one table per instruction set.
+// The bulk hex kernels behind the public members and C functions, one table per implementation.
 //
 // Every table computes exactly what the scalar definition (scalar.h) computes; vector tables
-// only do it faster. Kernels trust their arguments: the members have checked pointers and sizes.
-//   encode:        2n digits of n bytes and a terminator (2n + 1 units)
-//   encodeSpaced:  pairs separated by one space and a terminator (3n units, 1 when n is 0)
-//   scan:          true when the text is a hex string, and then its length; reads only the
-//                  aligned blocks that hold the text's units, so never past a page it touches
-//   decode:        n pairs of an already scanned hex string into n bytes
+// only do it faster. Kernels trust their arguments: the members and C functions have checked
+// pointers and sizes. Terminated texts, for the members:
+//   encode:              2n digits of n bytes and a terminator (2n + 1 units)
+//   encodeSpaced:        pairs separated by one space and a terminator (3n units, 1 when n is 0)
+//   scan:                true when the text is a hex string, and then its length; reads only the
+//                        aligned blocks that hold the text's units, so never past a page it touches
+//   decode:              n pairs of an already scanned hex string into n bytes (also the plain
+//                        decode of length-delimited digits)
+// Length-delimited texts, for the C functions, either case of digits:
+//   encodeDigits:        2n digits of n bytes, no terminator
+//   encodeSpacedDigits:  pairs of n >= 1 bytes with a space between them, 3n - 1 units
+//   findNotDigit:        the index of the first unit that is no digit, or the length
+//   scanSpaced:          where a text stops being digits and white space, and its digits before
+//   decodeSpaced:        the bytes of a scanned text with an even number of digits, white space
+//                        skipped
 #ifndef BYTECONV_KERNELS_KERNELS_H
 #define BYTECONV_KERNELS_KERNELS_H
 
@@ -19,6 +28,11 @@ namespace byteconv::kernels {
 
 using Wide = unsigned short;
 
+struct SpacedScan {
+  std::size_t stop;    // the first unit that is neither a digit nor white space, or the length
+  std::size_t digits;  // the digits before `stop`
+};
+
 struct Kernels {
   const char* name;
   void (*encode)(const unsigned char* bytes, std::size_t count, char* out);
@@ -29,6 +43,17 @@ struct Kernels {
   bool (*scanWide)(const Wide* text, std::size_t& length);
   void (*decode)(const char* digits, std::size_t pairs, unsigned char* out);
   void (*decodeWide)(const Wide* digits, std::size_t pairs, unsigned char* out);
+  void (*encodeDigits)(const unsigned char* bytes, std::size_t count, char* out, bool lower);
+  void (*encodeDigitsWide)(const unsigned char* bytes, std::size_t count, Wide* out, bool lower);
+  void (*encodeSpacedDigits)(const unsigned char* bytes, std::size_t count, char* out, bool lower);
+  void (*encodeSpacedDigitsWide)(const unsigned char* bytes, std::size_t count, Wide* out,
+                                 bool lower);
+  std::size_t (*findNotDigit)(const char* text, std::size_t length);
+  std::size_t (*findNotDigitWide)(const Wide* text, std::size_t length);
+  SpacedScan (*scanSpaced)(const char* text, std::size_t length);
+  SpacedScan (*scanSpacedWide)(const Wide* text, std::size_t length);
+  void (*decodeSpaced)(const char* text, std::size_t length, unsigned char* out);
+  void (*decodeSpacedWide)(const Wide* text, std::size_t length, unsigned char* out);
 };
 
 // The scalar definition; also the head and tail code of the vector kernels.
@@ -44,10 +69,11 @@ bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 #endif
 
 // Vector tables, or null where the build target has none. Callers check the CPU first, except
-// for the SSE2 and NEON tables, which are there exactly when the target's baseline has them.
+// for the NEON table, which is there exactly when the target's baseline has it.
 const Kernels* neonKernels() noexcept;
 const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
+const Kernels* avx512Kernels() noexcept;
 
 // Tables of one kind, fastest last.
 template <class Table>
@@ -69,15 +95,19 @@ TableList<Table> tablesOn(dispatch::Features cpu, TableOf tableOf) {
   return list;
 }
 using KernelList = TableList<Kernels>;
-// Every table the running CPU can execute, fastest last, and the one the members use for long
-// inputs: both as the registry (dispatch/registry.h) finds them.
+// Every table the running CPU can execute, fastest last, and the one of the implementation the
+// registry (dispatch/registry.h) picks for it.
 KernelList supportedKernels() noexcept;
 const Kernels& chosenKernels() noexcept;
 
 #if defined(BYTECONV_X86_KERNELS)
 
-// The AVX2 table's scan and decode, which the AVX2 and AVX-512 variants call directly for long
-// texts.
+// The AVX2 table's members' kernels, which the AVX2 and AVX-512 variants call directly for long
+// inputs and the AVX-512 table lists.
+void encodeAvx2(const unsigned char* bytes, std::size_t count, char* out) noexcept;
+void encodeAvx2(const unsigned char* bytes, std::size_t count, Wide* out) noexcept;
+void encodeSpacedAvx2(const unsigned char* bytes, std::size_t count, char* out) noexcept;
+void encodeSpacedAvx2(const unsigned char* bytes, std::size_t count, Wide* out) noexcept;
 bool scanAvx2(const char* text, std::size_t& length) noexcept;
 bool scanAvx2(const Wide* text, std::size_t& length) noexcept;
 void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept;
@@ -111,6 +141,36 @@ static inline auto decodeOf(const Kernels& k, const char*) {
 }
 static inline auto decodeOf(const Kernels& k, const Wide*) {
   return k.decodeWide;
+}
+static inline auto encodeDigitsOf(const Kernels& k, char*) {
+  return k.encodeDigits;
+}
+static inline auto encodeDigitsOf(const Kernels& k, Wide*) {
+  return k.encodeDigitsWide;
+}
+static inline auto encodeSpacedDigitsOf(const Kernels& k, char*) {
+  return k.encodeSpacedDigits;
+}
+static inline auto encodeSpacedDigitsOf(const Kernels& k, Wide*) {
+  return k.encodeSpacedDigitsWide;
+}
+static inline auto findNotDigitOf(const Kernels& k, const char*) {
+  return k.findNotDigit;
+}
+static inline auto findNotDigitOf(const Kernels& k, const Wide*) {
+  return k.findNotDigitWide;
+}
+static inline auto scanSpacedOf(const Kernels& k, const char*) {
+  return k.scanSpaced;
+}
+static inline auto scanSpacedOf(const Kernels& k, const Wide*) {
+  return k.scanSpacedWide;
+}
+static inline auto decodeSpacedOf(const Kernels& k, const char*) {
+  return k.decodeSpaced;
+}
+static inline auto decodeSpacedOf(const Kernels& k, const Wide*) {
+  return k.decodeSpacedWide;
 }
 
 }  // namespace byteconv::kernels

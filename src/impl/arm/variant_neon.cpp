@@ -28,11 +28,11 @@ struct NeonShortPaths {
   }
   template <class Unit>
   static void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-    (neonTextKernels()->*TextFields<Unit>::encode)(bytes, count, out, lower);
+    encodeDigitsOf(*neonKernels(), out)(bytes, count, out, lower);
   }
   template <class Unit>
   static std::size_t findNotDigit(const Unit* text, std::size_t length) {
-    return (neonTextKernels()->*TextFields<Unit>::findNotDigit)(text, length);
+    return findNotDigitOf(*neonKernels(), text)(text, length);
   }
   template <class Unit>
   static bool allDigits(const Unit* text, std::size_t length, Found&) {
@@ -51,7 +51,7 @@ struct NeonShortPaths {
 struct NeonKit {
   using Short = NeonShortPaths;
   static constexpr bool kShortTexts = false;
-  static const TextKernels& textTable() { return *neonTextKernels(); }
+  static const Kernels& table() { return *neonKernels(); }
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     neon::encode(bytes, count, out);

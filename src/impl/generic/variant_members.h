@@ -3,7 +3,7 @@
 // (variants.h). A variant's source includes this file, built for its instruction set, and
 // instantiates them with its kit:
 //   Short:                       the short paths (CommonShortPaths below, or the variant's own)
-//   textTable():                 the text kernels of its C functions' longer inputs
+//   table():                     the kernels of its C functions' longer inputs
 //   kShortTexts:                 whether texts of up to Short::kTextUnits units take them
 //   encode(bytes, count, out):   for arrays longer than Short::kEncodeBytes
 //   kSpacedBytes, spacedShort(bytes, count, out): spaced arrays up to kSpacedBytes bytes, inlined
@@ -18,8 +18,8 @@
 #include "c_functions.h"
 #include "dispatch/variants.h"
 #include "impl/generic/block_loops.h"
+#include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
-#include "impl/text_kernels.h"
 #if defined(__SSE2__)
 #include "impl/x86/short_texts.h"
 #endif
@@ -102,7 +102,7 @@ struct CommonShortPaths {
 struct Avx2BlockLoops {
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeOf(*avx2Kernels(), out)(bytes, count, out);
+    encodeAvx2(bytes, count, out);
   }
   template <class Unit>
   static bool scan(const Unit* text, std::size_t& length) {
@@ -228,35 +228,35 @@ struct TableSpacedKit {
 
 // The kit of the C functions (c_functions.h) in a variant whose members use `Kit`: short inputs
 // through the short paths, which read only inside their texts, longer ones through the variant's
-// text table (Kit::textTable()) and its members' block loops.
+// table (Kit::table()) and its members' block loops.
 template <class Kit>
 struct TextKit {
   template <class Unit>
   BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out,
                                    bool lower) const {
     if (BYTECONV_RARELY(count > Kit::Short::kEncodeBytes)) {
-      return kernelOf(Kit::textTable(), TextFields<Unit>::encode)(bytes, count, out, lower);
+      return encodeDigitsOf(Kit::table(), out)(bytes, count, out, lower);
     }
     Kit::Short::encodeDigits(bytes, count, out, lower);
   }
   template <class Unit>
   void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) const {
-    kernelOf(Kit::textTable(), TextFields<Unit>::encodeSpaced)(bytes, count, out, lower);
+    encodeSpacedDigitsOf(Kit::table(), out)(bytes, count, out, lower);
   }
   template <class Unit>
   BYTECONV_LOAD_HELPER std::size_t findNotDigit(const Unit* text, std::size_t length) const {
     if (BYTECONV_RARELY(length > Kit::Short::kTextUnits)) {
-      return kernelOf(Kit::textTable(), TextFields<Unit>::findNotDigit)(text, length);
+      return findNotDigitOf(Kit::table(), text)(text, length);
     }
     return Kit::Short::findNotDigit(text, length);
   }
   template <class Unit>
   SpacedScan scanSpaced(const Unit* text, std::size_t length) const {
-    return kernelOf(Kit::textTable(), TextFields<Unit>::scanSpaced)(text, length);
+    return scanSpacedOf(Kit::table(), text)(text, length);
   }
   template <class Unit>
   void decodeSpaced(const Unit* text, std::size_t length, unsigned char* out) const {
-    kernelOf(Kit::textTable(), TextFields<Unit>::decodeSpaced)(text, length, out);
+    decodeSpacedOf(Kit::table(), text)(text, length, out);
   }
   template <class Unit>
   BYTECONV_LOAD_HELPER void decode(const Unit* digits, std::size_t pairs,
@@ -353,69 +353,84 @@ BYTECONV_LOAD_HELPER std::ptrdiff_t checkText(const Unit* text, std::size_t leng
 
 #undef BYTECONV_RARELY
 
+// Each variant's functions start on a 64-byte boundary: calls of a few nanoseconds vary by a tenth
+// with where their branches fall in the instruction fetch blocks, and an unrelated change elsewhere
+// in the library would otherwise move them.
+#if defined(__GNUC__)
+#define BYTECONV_ENTRY __attribute__((aligned(64)))
+#else
+#define BYTECONV_ENTRY
+#endif
+
 // Defines, in namespace byteconv::kernels::variants::NAME, the members that the kit KIT serves:
 // the plain encoders, the test and the decoder, or the spaced encoders.
-#define BYTECONV_DEFINE_PLAIN_MEMBERS(NAME, KIT)                                               \
-  namespace byteconv::kernels::variants::NAME {                                                \
-  bool isHexStr(const char* text) noexcept {                                                   \
-    return members::isHexText<KIT>(text);                                                      \
-  }                                                                                            \
-  bool isHexWcStr(const Wide* text) noexcept {                                                 \
-    return members::isHexText<KIT>(text);                                                      \
-  }                                                                                            \
-  int fromByteArray(const unsigned char* bytes, int count, char* out, int capacity) noexcept { \
-    return members::bytesToHexText<KIT>(bytes, count, out, capacity);                          \
-  }                                                                                            \
-  int fromByteArray(const unsigned char* bytes, int count, Wide* out, int capacity) noexcept { \
-    return members::bytesToHexText<KIT>(bytes, count, out, capacity);                          \
-  }                                                                                            \
-  int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept {             \
-    return members::hexTextToBytes<KIT>(text, bytes, capacity);                                \
-  }                                                                                            \
-  int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept {             \
-    return members::hexTextToBytes<KIT>(text, bytes, capacity);                                \
-  }                                                                                            \
+#define BYTECONV_DEFINE_PLAIN_MEMBERS(NAME, KIT)                                                  \
+  namespace byteconv::kernels::variants::NAME {                                                   \
+  BYTECONV_ENTRY bool isHexStr(const char* text) noexcept {                                       \
+    return members::isHexText<KIT>(text);                                                         \
+  }                                                                                               \
+  BYTECONV_ENTRY bool isHexWcStr(const Wide* text) noexcept {                                     \
+    return members::isHexText<KIT>(text);                                                         \
+  }                                                                                               \
+  BYTECONV_ENTRY int fromByteArray(const unsigned char* bytes, int count, char* out,              \
+                                   int capacity) noexcept {                                       \
+    return members::bytesToHexText<KIT>(bytes, count, out, capacity);                             \
+  }                                                                                               \
+  BYTECONV_ENTRY int fromByteArray(const unsigned char* bytes, int count, Wide* out,              \
+                                   int capacity) noexcept {                                       \
+    return members::bytesToHexText<KIT>(bytes, count, out, capacity);                             \
+  }                                                                                               \
+  BYTECONV_ENTRY int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept { \
+    return members::hexTextToBytes<KIT>(text, bytes, capacity);                                   \
+  }                                                                                               \
+  BYTECONV_ENTRY int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept { \
+    return members::hexTextToBytes<KIT>(text, bytes, capacity);                                   \
+  }                                                                                               \
   }
-#define BYTECONV_DEFINE_SPACED_MEMBERS(NAME, KIT)                           \
-  namespace byteconv::kernels::variants::NAME {                             \
-  int fromByteArrayWithWS(const unsigned char* bytes, int count, char* out, \
-                          int capacity) noexcept {                          \
-    return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity); \
-  }                                                                         \
-  int fromByteArrayWithWS(const unsigned char* bytes, int count, Wide* out, \
-                          int capacity) noexcept {                          \
-    return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity); \
-  }                                                                         \
+#define BYTECONV_DEFINE_SPACED_MEMBERS(NAME, KIT)                                          \
+  namespace byteconv::kernels::variants::NAME {                                            \
+  BYTECONV_ENTRY int fromByteArrayWithWS(const unsigned char* bytes, int count, char* out, \
+                                         int capacity) noexcept {                          \
+    return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity);                \
+  }                                                                                        \
+  BYTECONV_ENTRY int fromByteArrayWithWS(const unsigned char* bytes, int count, Wide* out, \
+                                         int capacity) noexcept {                          \
+    return members::bytesToSpacedHexText<KIT>(bytes, count, out, capacity);                \
+  }                                                                                        \
   }
 
 // Defines, in namespace byteconv::kernels::variants::NAME, the bulk C functions over the kit of
 // the variant's members KIT.
-#define BYTECONV_DEFINE_C_FUNCTIONS(NAME, KIT)                                               \
-  namespace byteconv::kernels::variants::NAME {                                              \
-  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,     \
-                           std::size_t count, unsigned flags) noexcept {                     \
-    return members::encodeText<KIT>(text, capacity, bytes, count, flags);                    \
-  }                                                                                          \
-  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,     \
-                           std::size_t count, unsigned flags) noexcept {                     \
-    return members::encodeText<KIT>(text, capacity, bytes, count, flags);                    \
-  }                                                                                          \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,     \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept { \
-    return members::decodeText<KIT>(bytes, capacity, text, length, flags, stop);             \
-  }                                                                                          \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,     \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept { \
-    return members::decodeText<KIT>(bytes, capacity, text, length, flags, stop);             \
-  }                                                                                          \
-  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,              \
-                          std::size_t* stop) noexcept {                                      \
-    return members::checkText<KIT>(text, length, flags, stop);                               \
-  }                                                                                          \
-  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,              \
-                          std::size_t* stop) noexcept {                                      \
-    return members::checkText<KIT>(text, length, flags, stop);                               \
-  }                                                                                          \
+#define BYTECONV_DEFINE_C_FUNCTIONS(NAME, KIT)                                                  \
+  namespace byteconv::kernels::variants::NAME {                                                 \
+  BYTECONV_ENTRY std::ptrdiff_t hexEncode(char* text, std::size_t capacity,                     \
+                                          const unsigned char* bytes, std::size_t count,        \
+                                          unsigned flags) noexcept {                            \
+    return members::encodeText<KIT>(text, capacity, bytes, count, flags);                       \
+  }                                                                                             \
+  BYTECONV_ENTRY std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity,                     \
+                                          const unsigned char* bytes, std::size_t count,        \
+                                          unsigned flags) noexcept {                            \
+    return members::encodeText<KIT>(text, capacity, bytes, count, flags);                       \
+  }                                                                                             \
+  BYTECONV_ENTRY std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity,           \
+                                          const char* text, std::size_t length, unsigned flags, \
+                                          std::size_t* stop) noexcept {                         \
+    return members::decodeText<KIT>(bytes, capacity, text, length, flags, stop);                \
+  }                                                                                             \
+  BYTECONV_ENTRY std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity,           \
+                                          const Wide* text, std::size_t length, unsigned flags, \
+                                          std::size_t* stop) noexcept {                         \
+    return members::decodeText<KIT>(bytes, capacity, text, length, flags, stop);                \
+  }                                                                                             \
+  BYTECONV_ENTRY std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,  \
+                                         std::size_t* stop) noexcept {                          \
+    return members::checkText<KIT>(text, length, flags, stop);                                  \
+  }                                                                                             \
+  BYTECONV_ENTRY std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,  \
+                                         std::size_t* stop) noexcept {                          \
+    return members::checkText<KIT>(text, length, flags, stop);                                  \
+  }                                                                                             \
   }
 
 #endif  // BYTECONV_KERNELS_VARIANT_MEMBERS_H

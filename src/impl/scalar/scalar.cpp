@@ -11,9 +11,25 @@ namespace byteconv::kernels {
 namespace {
 
 constexpr Kernels kScalar = {
-    "scalar",           encode<char>,        encode<Wide>,        encodeSpaced<char>,
-    encodeSpaced<Wide>, scanHexString<char>, scanHexString<Wide>, decode<char>,
+    "scalar",
+    encode<char>,
+    encode<Wide>,
+    encodeSpaced<char>,
+    encodeSpaced<Wide>,
+    scanHexString<char>,
+    scanHexString<Wide>,
+    decode<char>,
     decode<Wide>,
+    encodeDigits<char>,
+    encodeDigits<Wide>,
+    encodeSpacedDigits<char>,
+    encodeSpacedDigits<Wide>,
+    findNotDigit<char>,
+    findNotDigit<Wide>,
+    scanSpaced<char>,
+    scanSpaced<Wide>,
+    decodeSpaced<char>,
+    decodeSpaced<Wide>,
 };
 
 }  // namespace

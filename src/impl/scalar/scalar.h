@@ -12,6 +12,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "impl/kernels.h"
+
 namespace byteconv::kernels {
 
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
@@ -168,11 +170,6 @@ std::size_t findNotDigit(const Unit* text, std::size_t length) {
 constexpr bool isWhiteSpace(unsigned code) {
   return code == ' ' || (code >= '\t' && code <= '\r');
 }
-
-struct SpacedScan {
-  std::size_t stop;    // the first unit that is neither a digit nor white space, or the length
-  std::size_t digits;  // the digits before `stop`
-};
 
 // Finds where a text whose white space is skipped stops being hex, and counts its digits.
 template <class Unit>

@@ -26,11 +26,11 @@ struct ScalarShortPaths {
   }
   template <class Unit>
   static void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-    (scalarTextKernels().*TextFields<Unit>::encode)(bytes, count, out, lower);
+    encodeDigitsOf(scalarKernels(), out)(bytes, count, out, lower);
   }
   template <class Unit>
   static std::size_t findNotDigit(const Unit* text, std::size_t length) {
-    return (scalarTextKernels().*TextFields<Unit>::findNotDigit)(text, length);
+    return findNotDigitOf(scalarKernels(), text)(text, length);
   }
   template <class Unit>
   static bool allDigits(const Unit* text, std::size_t length, Found&) {
@@ -49,7 +49,7 @@ struct ScalarShortPaths {
 struct ScalarKit {
   using Short = ScalarShortPaths;
   static constexpr bool kShortTexts = false;
-  static const TextKernels& textTable() { return scalarTextKernels(); }
+  static const Kernels& table() { return scalarKernels(); }
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     Short::encode(bytes, count, out);

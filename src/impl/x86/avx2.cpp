@@ -8,7 +8,19 @@ BYTECONV_COMPILED_FOR(avx2);
 
 namespace byteconv::kernels {
 
-// The table's scan and decode; the members call them directly.
+// The table's members' kernels; the variants call them directly.
+void encodeAvx2(const unsigned char* bytes, std::size_t count, char* out) noexcept {
+  encodeBlocks<Avx2>(bytes, count, out);
+}
+void encodeAvx2(const unsigned char* bytes, std::size_t count, Wide* out) noexcept {
+  encodeBlocks<Avx2>(bytes, count, out);
+}
+void encodeSpacedAvx2(const unsigned char* bytes, std::size_t count, char* out) noexcept {
+  encodeSpacedBlocks<Avx2>(bytes, count, out);
+}
+void encodeSpacedAvx2(const unsigned char* bytes, std::size_t count, Wide* out) noexcept {
+  encodeSpacedBlocks<Avx2>(bytes, count, out);
+}
 bool scanAvx2(const char* text, std::size_t& length) noexcept {
   return scanBlocks<Avx2>(text, length);
 }
@@ -24,28 +36,17 @@ void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexc
 
 namespace {
 
+// Overloads by address: the one of the field's type.
 constexpr Kernels kAvx2 = {
     Avx2::kName,
-    encodeBlocks<Avx2, char>,
-    encodeBlocks<Avx2, Wide>,
-    encodeSpacedBlocks<Avx2, char>,
-    encodeSpacedBlocks<Avx2, Wide>,
+    encodeAvx2,
+    encodeAvx2,
+    encodeSpacedAvx2,
+    encodeSpacedAvx2,
     scanAvx2,
     scanAvx2,
     decodeAvx2,
     decodeAvx2,
-};
-
-}  // namespace
-
-const Kernels* avx2Kernels() noexcept {
-  return &kAvx2;
-}
-
-namespace {
-
-constexpr TextKernels kAvx2Text = {
-    "avx2",
     encodeDigitBlocks<Avx2, char>,
     encodeDigitBlocks<Avx2, Wide>,
     encodeSpacedDigitBlocks<Avx2, char>,
@@ -60,8 +61,8 @@ constexpr TextKernels kAvx2Text = {
 
 }  // namespace
 
-const TextKernels* avx2TextKernels() noexcept {
-  return &kAvx2Text;
+const Kernels* avx2Kernels() noexcept {
+  return &kAvx2;
 }
 
 }  // namespace byteconv::kernels

@@ -8,7 +8,7 @@
 #include <immintrin.h>
 
 #include "impl/generic/block_loops.h"
-#include "impl/text_kernels.h"
+#include "impl/kernels.h"
 #include "impl/x86/text_loops.h"
 
 namespace byteconv::kernels {
@@ -22,7 +22,6 @@ struct Avx2 {
   static constexpr std::size_t kDecodePairs = 32;
   static constexpr std::size_t kScanUnits = 64;
   static const Kernels& tail() { return *sse41Kernels(); }  // AVX2 CPUs all have SSE4.1
-  static const TextKernels& textTail() { return *sse41TextKernels(); }
 
   // The 16 digit characters, uppercase or lowercase, in both lanes.
   static __m256i digitTable(bool lower) {

@@ -124,8 +124,17 @@ SpacedScan scanSpaced512(const Unit* text, std::size_t length) {
   return {at + rest.stop, digits + rest.digits};
 }
 
-constexpr TextKernels kAvx512Text = {
+// The members' kernels are AVX2's (the variant's short paths are this instruction set's).
+constexpr Kernels kAvx512 = {
     Avx512::kName,
+    encodeAvx2,
+    encodeAvx2,
+    encodeSpacedAvx2,
+    encodeSpacedAvx2,
+    scanAvx2,
+    scanAvx2,
+    decodeAvx2,
+    decodeAvx2,
     encodeDigitBlocks<Avx512, char>,
     encodeDigitBlocks<Avx512, Wide>,
     encodeSpacedDigitBlocks<Avx512, char>,
@@ -140,8 +149,8 @@ constexpr TextKernels kAvx512Text = {
 
 }  // namespace
 
-const TextKernels* avx512TextKernels() noexcept {
-  return &kAvx512Text;
+const Kernels* avx512Kernels() noexcept {
+  return &kAvx512;
 }
 
 }  // namespace byteconv::kernels

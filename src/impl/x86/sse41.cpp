@@ -5,7 +5,7 @@
 
 #include "dispatch/registry.h"
 #include "impl/generic/block_loops.h"
-#include "impl/text_kernels.h"
+#include "impl/kernels.h"
 #include "impl/x86/text_loops.h"
 #include "impl/x86/vector128.h"
 
@@ -23,7 +23,6 @@ struct Sse41 : Vector128 {
   static constexpr std::size_t kDecodePairs = 16;
   static constexpr std::size_t kScanUnits = 32;
   static const Kernels& tail() { return scalarKernels(); }
-  static const TextKernels& textTail() { return scalarTextKernels(); }
 
   // The 16 digit characters, uppercase or lowercase, that the encoders look nibbles up in.
   static __m128i digitTable(bool lower) {
@@ -211,18 +210,6 @@ constexpr Kernels kSse41 = {
     scanBlocks<Sse41, Wide>,
     decodeBlocks<Sse41, char>,
     decodeBlocks<Sse41, Wide>,
-};
-
-}  // namespace
-
-const Kernels* sse41Kernels() noexcept {
-  return &kSse41;
-}
-
-namespace {
-
-constexpr TextKernels kSse41Text = {
-    "sse4.1",
     encodeDigitBlocks<Sse41, char>,
     encodeDigitBlocks<Sse41, Wide>,
     encodeSpacedDigitBlocks<Sse41, char>,
@@ -237,8 +224,8 @@ constexpr TextKernels kSse41Text = {
 
 }  // namespace
 
-const TextKernels* sse41TextKernels() noexcept {
-  return &kSse41Text;
+const Kernels* sse41Kernels() noexcept {
+  return &kSse41;
 }
 
 }  // namespace byteconv::kernels

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The loops of the C interface's vector kernels (text_kernels.h), over the same per-instruction-set
+// The loops of the C interface's vector kernels (kernels.h), over the same per-instruction-set
 // primitives as block_loops.h, and the 128-bit white-space squeeze that both instruction sets'
 // spaced decoders share. Like block_loops.h, included only by the per-instruction-set sources, and
 // everything here has internal linkage.
 //
-// Besides block_loops.h's primitives an instruction set supplies textTail(), the text table for
-// inputs shorter than one block, whiteSpaceMask(block), the white-space lanes of kScanUnits
+// Besides block_loops.h's primitives (tail(), the table for inputs shorter than one block, among
+// them) an instruction set supplies whiteSpaceMask(block), the white-space lanes of kScanUnits
 // units, and for the white-space scan's whole blocks noDigits(), countDigits(block, counts)
 // (false, adding nothing, when a unit is neither digit nor white space; else the digits added to
 // the lane counts)
@@ -22,8 +22,8 @@
 #include <cstring>
 
 #include "impl/generic/block_loops.h"
+#include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
-#include "impl/text_kernels.h"
 
 namespace byteconv::kernels {
 
@@ -32,7 +32,7 @@ namespace {
 template <class Isa, class Unit>
 void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
   if (count < Isa::kEncodeBytes) {
-    return kernelOf(Isa::textTail(), TextFields<Unit>::encode)(bytes, count, out, lower);
+    return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
   }
   const auto table = Isa::digitTable(lower);
   forEachBlock<Isa::kEncodeBytes>(
@@ -44,15 +44,14 @@ void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out,
 template <class Isa, class Unit>
 void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
   if (count - 1 < Isa::kSpacedBytes) {
-    return kernelOf(Isa::textTail(), TextFields<Unit>::encodeSpaced)(bytes, count, out, lower);
+    return encodeSpacedDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
   }
   const auto table = Isa::digitTable(lower);
   forEachBlock<Isa::kSpacedBytes>(
       count - 1, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table); });
   // The scalar definition through its table: a template of it instantiated here would be built
   // for this instruction set, and the linker might hand that copy to the scalar table.
-  (scalarTextKernels().*TextFields<Unit>::encode)(bytes + count - 1, 1, out + 3 * (count - 1),
-                                                  lower);
+  encodeDigitsOf(scalarKernels(), out)(bytes + count - 1, 1, out + 3 * (count - 1), lower);
 }
 
 // The white-space scan's classes of a character, looked up by each of its nibbles and the two
@@ -83,7 +82,7 @@ template <class Isa, class Unit>
 std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
   constexpr std::size_t kBlock = Isa::kScanUnits;
   if (length < kBlock) {
-    return kernelOf(Isa::textTail(), TextFields<Unit>::findNotDigit)(text, length);
+    return findNotDigitOf(Isa::tail(), text)(text, length);
   }
   std::size_t at = 0;
   for (; at + kBlock <= length; at += kBlock) {
@@ -118,7 +117,7 @@ template <class Isa, class Unit>
 SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
   constexpr std::size_t kBlock = Isa::kScanUnits, kRound = 127;
   if (length < kBlock) {
-    return kernelOf(Isa::textTail(), TextFields<Unit>::scanSpaced)(text, length);
+    return scanSpacedOf(Isa::tail(), text)(text, length);
   }
   SpacedScan scan{0, 0};
   while (scan.stop + kBlock <= length) {

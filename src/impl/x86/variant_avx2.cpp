@@ -16,7 +16,7 @@ namespace {
 struct Avx2Kit : members::Avx2BlockLoops {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
-  static const TextKernels& textTable() { return *avx2TextKernels(); }
+  static const Kernels& table() { return *avx2Kernels(); }
 };
 
 }  // namespace

@@ -279,7 +279,7 @@ struct Paths : members::CommonShortPaths {
 struct Avx512Kit : members::Avx2BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
-  static const TextKernels& textTable() { return *avx512TextKernels(); }
+  static const Kernels& table() { return *avx512Kernels(); }
 };
 
 }  // namespace

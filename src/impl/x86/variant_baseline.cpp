@@ -18,7 +18,7 @@ namespace {
 struct BaselineKit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
-  static const TextKernels& textTable() { return scalarTextKernels(); }
+  static const Kernels& table() { return scalarKernels(); }
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(scalarKernels(), out)(bytes, count, out);

@@ -16,7 +16,7 @@ namespace {
 struct Sse41Kit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
-  static const TextKernels& textTable() { return *sse41TextKernels(); }
+  static const Kernels& table() { return *sse41Kernels(); }
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(*sse41Kernels(), out)(bytes, count, out);
