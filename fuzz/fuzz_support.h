@@ -37,86 +37,21 @@ inline std::vector<const Kernels*> vectorKernels() {
 
 // The members and C functions of the variant an input runs beside the bound ones: one of those the
 // registry lists for this CPU, taken from the input, so that the fuzzer reaches every variant,
-// also those the entry points do not bind here. Null where the target has no variants.
-struct Variant {
-  bool (*isHexStr)(const char*) noexcept;
-  bool (*isHexWcStr)(const Wide*) noexcept;
-  int (*fromByteArray)(const unsigned char*, int, char*, int) noexcept;
-  int (*fromByteArrayWide)(const unsigned char*, int, Wide*, int) noexcept;
-  int (*fromByteArrayWithWS)(const unsigned char*, int, char*, int) noexcept;
-  int (*fromByteArrayWithWSWide)(const unsigned char*, int, Wide*, int) noexcept;
-  int (*toByteArray)(const char*, unsigned char*, int) noexcept;
-  int (*toByteArrayWide)(const Wide*, unsigned char*, int) noexcept;
-  std::ptrdiff_t (*hexEncode)(char*, std::size_t, const unsigned char*, std::size_t,
-                              unsigned) noexcept;
-  std::ptrdiff_t (*hexEncodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
-                                  unsigned) noexcept;
-  std::ptrdiff_t (*hexDecode)(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
-                              std::size_t*) noexcept;
-  std::ptrdiff_t (*hexDecodeWide)(unsigned char*, std::size_t, const Wide*, std::size_t, unsigned,
-                                  std::size_t*) noexcept;
-  std::ptrdiff_t (*hexCheck)(const char*, std::size_t, unsigned, std::size_t*) noexcept;
-  std::ptrdiff_t (*hexCheckWide)(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
-};
-
-#if defined(BYTECONV_VARIANTS)
-#define BYTECONV_FUZZ_VARIANT(NAME)                                                                \
-  Variant {                                                                                        \
-    byteconv::kernels::variants::NAME::isHexStr, byteconv::kernels::variants::NAME::isHexWcStr,    \
-        byteconv::kernels::variants::NAME::fromByteArray,                                          \
-        byteconv::kernels::variants::NAME::fromByteArray,                                          \
-        byteconv::kernels::variants::NAME::fromByteArrayWithWS,                                    \
-        byteconv::kernels::variants::NAME::fromByteArrayWithWS,                                    \
-        byteconv::kernels::variants::NAME::toByteArray,                                            \
-        byteconv::kernels::variants::NAME::toByteArray,                                            \
-        byteconv::kernels::variants::NAME::hexEncode,                                              \
-        byteconv::kernels::variants::NAME::hexEncode,                                              \
-        byteconv::kernels::variants::NAME::hexDecode,                                              \
-        byteconv::kernels::variants::NAME::hexDecode, byteconv::kernels::variants::NAME::hexCheck, \
-        byteconv::kernels::variants::NAME::hexCheck                                                \
-  }
+// also those the entry points do not bind here.
+using Variant = byteconv::kernels::variants::EntryPoints;
 inline std::vector<Variant> runnableVariants() {
-  using byteconv::dispatch::Implementation;
+  namespace variants = byteconv::kernels::variants;
   std::vector<Variant> found;
-  const auto list = byteconv::dispatch::runnableOn(byteconv::dispatch::cpuFeatures());
-  for (std::size_t at = 0; at < list.count; ++at) {
-    switch (list.items[at]) {
-#if defined(BYTECONV_BASELINE_VARIANTS)
-      case Implementation::avx512:
-        found.push_back(BYTECONV_FUZZ_VARIANT(avx512));
-        break;
-      case Implementation::sse2:
-        found.push_back(BYTECONV_FUZZ_VARIANT(baseline));
-        break;
-#endif
-#if defined(BYTECONV_X86_VARIANTS)
-      case Implementation::avx2:
-        found.push_back(BYTECONV_FUZZ_VARIANT(avx2));
-        break;
-      case Implementation::sse41:
-        found.push_back(BYTECONV_FUZZ_VARIANT(sse41));
-        break;
-#endif
-#if defined(BYTECONV_NEON_VARIANT)
-      case Implementation::neon:
-        found.push_back(BYTECONV_FUZZ_VARIANT(neon));
-        break;
-#endif
-      case Implementation::scalar:
-        found.push_back(BYTECONV_FUZZ_VARIANT(scalar));
-        break;
-      default:
-        break;
+  const auto runnable = byteconv::dispatch::runnableOn(byteconv::dispatch::cpuFeatures());
+  const auto list = variants::variantsOfTarget();
+  for (std::size_t each = 0; each < runnable.count; ++each) {
+    const variants::Variant wanted = variants::variantFor(runnable.items[each], false);
+    for (std::size_t at = 0; at < list.count; ++at) {
+      if (list.items[at].variant == wanted) found.push_back(list.items[at]);
     }
   }
   return found;
 }
-#undef BYTECONV_FUZZ_VARIANT
-#else
-inline std::vector<Variant> runnableVariants() {
-  return {};
-}
-#endif
 
 // The variant for an input of `size` bytes, or null.
 inline const Variant* variantFor(std::size_t size) {

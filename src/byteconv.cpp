@@ -20,34 +20,34 @@ extern "C" {
 
 std::ptrdiff_t byteconv_hex_encode(char* text, std::size_t capacity, const unsigned char* bytes,
                                    std::size_t count, unsigned flags) {
-  BYTECONV_CALL_VARIANT(false, hexEncode, text, capacity, bytes, count, flags);
+  BYTECONV_CALL_VARIANT(false, hexEncode(text, capacity, bytes, count, flags));
 }
 
 std::ptrdiff_t byteconv_hex_encode16(std::uint16_t* text, std::size_t capacity,
                                      const unsigned char* bytes, std::size_t count,
                                      unsigned flags) {
-  BYTECONV_CALL_VARIANT(false, hexEncode, text, capacity, bytes, count, flags);
+  BYTECONV_CALL_VARIANT(false, hexEncode(text, capacity, bytes, count, flags));
 }
 
 std::ptrdiff_t byteconv_hex_decode(unsigned char* bytes, std::size_t capacity, const char* text,
                                    std::size_t length, unsigned flags, std::size_t* stop) {
-  BYTECONV_CALL_VARIANT(false, hexDecode, bytes, capacity, text, length, flags, stop);
+  BYTECONV_CALL_VARIANT(false, hexDecode(bytes, capacity, text, length, flags, stop));
 }
 
 std::ptrdiff_t byteconv_hex_decode16(unsigned char* bytes, std::size_t capacity,
                                      const std::uint16_t* text, std::size_t length, unsigned flags,
                                      std::size_t* stop) {
-  BYTECONV_CALL_VARIANT(false, hexDecode, bytes, capacity, text, length, flags, stop);
+  BYTECONV_CALL_VARIANT(false, hexDecode(bytes, capacity, text, length, flags, stop));
 }
 
 std::ptrdiff_t byteconv_hex_check(const char* text, std::size_t length, unsigned flags,
                                   std::size_t* stop) {
-  BYTECONV_CALL_VARIANT(false, hexCheck, text, length, flags, stop);
+  BYTECONV_CALL_VARIANT(false, hexCheck(text, length, flags, stop));
 }
 
 std::ptrdiff_t byteconv_hex_check16(const std::uint16_t* text, std::size_t length, unsigned flags,
                                     std::size_t* stop) {
-  BYTECONV_CALL_VARIANT(false, hexCheck, text, length, flags, stop);
+  BYTECONV_CALL_VARIANT(false, hexCheck(text, length, flags, stop));
 }
 
 }  // extern "C"

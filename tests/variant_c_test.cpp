@@ -18,6 +18,7 @@
 #include "cpu_features.h"
 #include "guarded_buffer.h"
 #include "model.h"
+#include "variant_list.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using byteconv::kernels::Wide;
 
 struct CFunctions {
   const char* name;
-  bool (*runs)(const cpu::Features&);
+  variants::Variant variant;
   std::ptrdiff_t (*encode)(char*, std::size_t, const unsigned char*, std::size_t,
                            unsigned) noexcept;
   std::ptrdiff_t (*encodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
@@ -46,39 +47,21 @@ struct CFunctions {
   auto checkOf(const Wide*) const { return checkWide; }
 };
 
-bool always(const cpu::Features&) {
-  return true;
+CFunctions cFunctionsOf(const variants::EntryPoints& e) {
+  return {e.name,      e.variant,       e.hexEncode, e.hexEncodeWide,
+          e.hexDecode, e.hexDecodeWide, e.hexCheck,  e.hexCheckWide};
 }
-
-#define BYTECONV_C_FUNCTIONS(NAME, RUNS)                                                          \
-  CFunctions {                                                                                    \
-#NAME, RUNS, variants::NAME::hexEncode, variants::NAME::hexEncode, variants::NAME::hexDecode, \
-        variants::NAME::hexDecode, variants::NAME::hexCheck, variants::NAME::hexCheck             \
-  }
-const CFunctions kVariants[] = {
-#if defined(BYTECONV_BASELINE_VARIANTS)
-    BYTECONV_C_FUNCTIONS(avx512, cpu::runsAvx512),
-    BYTECONV_C_FUNCTIONS(baseline, always),
-#endif
-#if defined(BYTECONV_X86_VARIANTS)
-    BYTECONV_C_FUNCTIONS(avx2, cpu::runsAvx2),
-    BYTECONV_C_FUNCTIONS(sse41, cpu::runsSse41),
-#endif
-#if defined(BYTECONV_NEON_VARIANT)
-    BYTECONV_C_FUNCTIONS(neon, always),
-#endif
-    BYTECONV_C_FUNCTIONS(scalar, always),
-};
 
 class VariantCTest : public ::testing::TestWithParam<CFunctions> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs(cpu::features())) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
+    if (!cpuRuns(GetParam().variant)) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
   }
   const CFunctions& c() const { return GetParam(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Variants, VariantCTest, ::testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(Variants, VariantCTest,
+                         ::testing::ValuesIn(variantRows<CFunctions>(cFunctionsOf)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A text of `Unit`s placed `offset` bytes into a byte buffer with canaries around it: a wide

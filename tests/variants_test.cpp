@@ -22,6 +22,7 @@
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "random_text.h"
+#include "variant_list.h"
 
 namespace {
 
@@ -58,27 +59,18 @@ struct Members {
   }
 };
 
-#define BYTECONV_MEMBERS(NAME, TEXT)                                              \
-  Members {                                                                       \
-    TEXT, Variant::NAME, variants::NAME::isHexStr, variants::NAME::isHexWcStr,    \
-        variants::NAME::fromByteArray, variants::NAME::fromByteArray,             \
-        variants::NAME::fromByteArrayWithWS, variants::NAME::fromByteArrayWithWS, \
-        variants::NAME::toByteArray, variants::NAME::toByteArray                  \
-  }
-
-const Members kVariants[] = {
-#if defined(BYTECONV_BASELINE_VARIANTS)
-    BYTECONV_MEMBERS(avx512, "avx512"),   BYTECONV_MEMBERS(baseline, "baseline"),
-    BYTECONV_MEMBERS(checked, "checked"),
-#endif
-#if defined(BYTECONV_X86_VARIANTS)
-    BYTECONV_MEMBERS(avx2, "avx2"),       BYTECONV_MEMBERS(sse41, "sse41"),
-#endif
-#if defined(BYTECONV_NEON_VARIANT)
-    BYTECONV_MEMBERS(neon, "neon"),
-#endif
-    BYTECONV_MEMBERS(scalar, "scalar"),
-};
+Members membersOf(const variants::EntryPoints& e) {
+  return {e.name,
+          e.variant,
+          e.isHexStr,
+          e.isHexWcStr,
+          e.fromByteArray,
+          e.fromByteArrayWide,
+          e.fromByteArrayWithWS,
+          e.fromByteArrayWithWSWide,
+          e.toByteArray,
+          e.toByteArrayWide};
+}
 
 // The newest variant the CPU runs, as the test finds its features with cpuid.
 Variant newestVariant() {
@@ -104,20 +96,6 @@ Variant newestVariant() {
 #endif
 }
 
-bool cpuRuns(Variant variant) {
-  const cpu::Features found = cpu::features();
-  switch (variant) {
-    case Variant::avx512:
-      return cpu::runsAvx512(found);
-    case Variant::avx2:
-      return cpu::runsAvx2(found);
-    case Variant::sse41:
-      return cpu::runsSse41(found);
-    default:
-      return true;
-  }
-}
-
 class VariantTest : public ::testing::TestWithParam<Members> {
  protected:
   void SetUp() override {
@@ -134,7 +112,8 @@ class VariantTest : public ::testing::TestWithParam<Members> {
 #define BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER() \
   if (scansWholeBlocksUnderChecker()) GTEST_SKIP() << "never chosen under this tool"
 
-INSTANTIATE_TEST_SUITE_P(Variants, VariantTest, ::testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(Variants, VariantTest,
+                         ::testing::ValuesIn(variantRows<Members>(membersOf)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const byteconv::kernels::Kernels& scalar() {
@@ -436,6 +415,29 @@ TEST(VariantChoiceTest, EachImplementationHasItsVariant) {
     EXPECT_EQ(variants::variantFor(implementation, false), variant);
     EXPECT_EQ(variants::variantFor(implementation, true), checked);
   }
+}
+
+// The list the tests, fuzzers and bench take the variants from holds every variant the choice
+// may name on this target, each once.
+TEST(VariantChoiceTest, TheListHoldsEveryVariantOnce) {
+  using byteconv::dispatch::Implementation;
+  std::vector<Variant> listed;
+  for (const Members& members : variantRows<Members>(membersOf))
+    listed.push_back(members.variant);
+  std::vector<Variant> expected;
+  const auto add = [&](Variant variant) {
+    if (std::find(expected.begin(), expected.end(), variant) == expected.end())
+      expected.push_back(variant);
+  };
+  for (std::size_t each = 0; each < byteconv::dispatch::kImplementations; ++each) {
+    const auto implementation = static_cast<Implementation>(each);
+    if (!byteconv::dispatch::inBuild(implementation)) continue;
+    add(variants::variantFor(implementation, false));
+    add(variants::variantFor(implementation, true));
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

@@ -41,25 +41,18 @@ using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::siz
 
 // Defines the resolver RESOLVER, returning a TYPE*, choosing among the variants' MEMBER, and
 // declares SYMBOL an exported indirect function resolved by it.
+#define BYTECONV_RESOLVED_CASE(NAME, MEMBER) \
+  case Variant::NAME:                        \
+    return variants::NAME::MEMBER;
 #define BYTECONV_RESOLVED(SYMBOL, RESOLVER, TYPE, MEMBER, FOR_SCAN)                     \
   extern "C" {                                                                          \
   BYTECONV_BEFORE_CONSTRUCTORS __attribute__((visibility("hidden"))) TYPE* RESOLVER() { \
     switch (chosenVariant(FOR_SCAN)) {                                                  \
-      case Variant::avx512:                                                             \
-        return variants::avx512::MEMBER;                                                \
-      case Variant::avx2:                                                               \
-        return variants::avx2::MEMBER;                                                  \
-      case Variant::sse41:                                                              \
-        return variants::sse41::MEMBER;                                                 \
-      case Variant::checked:                                                            \
-        return variants::checked::MEMBER;                                               \
-      case Variant::scalar:                                                             \
-        return variants::scalar::MEMBER;                                                \
-      case Variant::baseline:                                                           \
-      case Variant::neon:                                                               \
+      BYTECONV_FOR_EACH_VARIANT(BYTECONV_RESOLVED_CASE, MEMBER)                         \
+      default:                                                                          \
         break;                                                                          \
     }                                                                                   \
-    return variants::baseline::MEMBER;                                                  \
+    return variants::scalar::MEMBER;                                                    \
   }                                                                                     \
   }                                                                                     \
   TYPE SYMBOL##_entry __asm__(#SYMBOL) __attribute__((ifunc(#RESOLVER), visibility("default")));

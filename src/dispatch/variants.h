@@ -70,7 +70,32 @@ BYTECONV_CHOICE_HELPER Variant variantFor(dispatch::Implementation implementatio
   }
 }
 
-#define BYTECONV_DECLARE_VARIANT(NAME)                                                        \
+// Applies X(NAME, ARGUMENT) to every variant of this target, newest first, the checked one among
+// them where there is one.
+#if defined(BYTECONV_BASELINE_VARIANTS)
+#define BYTECONV_X86_64_VARIANTS(X, ARGUMENT) X(avx512, ARGUMENT) X(checked, ARGUMENT)
+#define BYTECONV_BASELINE_VARIANT(X, ARGUMENT) X(baseline, ARGUMENT)
+#else
+#define BYTECONV_X86_64_VARIANTS(X, ARGUMENT)
+#define BYTECONV_BASELINE_VARIANT(X, ARGUMENT)
+#endif
+#if defined(BYTECONV_X86_VARIANTS)
+#define BYTECONV_X86_ONLY_VARIANTS(X, ARGUMENT) X(avx2, ARGUMENT) X(sse41, ARGUMENT)
+#else
+#define BYTECONV_X86_ONLY_VARIANTS(X, ARGUMENT)
+#endif
+#if defined(BYTECONV_NEON_VARIANT)
+#define BYTECONV_NEON_VARIANTS(X, ARGUMENT) X(neon, ARGUMENT)
+#else
+#define BYTECONV_NEON_VARIANTS(X, ARGUMENT)
+#endif
+#define BYTECONV_FOR_EACH_VARIANT(X, ARGUMENT)                                   \
+  BYTECONV_X86_64_VARIANTS(X, ARGUMENT)                                          \
+  BYTECONV_X86_ONLY_VARIANTS(X, ARGUMENT) BYTECONV_BASELINE_VARIANT(X, ARGUMENT) \
+      BYTECONV_NEON_VARIANTS(X, ARGUMENT) X(scalar, ARGUMENT)
+
+// Each variant's bulk members and C functions (byteconv.h), with the argument checks built in.
+#define BYTECONV_DECLARE_VARIANT(NAME, UNUSED)                                                \
   namespace NAME {                                                                            \
   bool isHexStr(const char* text) noexcept;                                                   \
   bool isHexWcStr(const Wide* text) noexcept;                                                 \
@@ -82,48 +107,51 @@ BYTECONV_CHOICE_HELPER Variant variantFor(dispatch::Implementation implementatio
                           int capacity) noexcept;                                             \
   int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept;             \
   int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept;             \
+  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,      \
+                           std::size_t count, unsigned flags) noexcept;                       \
+  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,      \
+                           std::size_t count, unsigned flags) noexcept;                       \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,      \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept;   \
+  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,      \
+                           std::size_t length, unsigned flags, std::size_t* stop) noexcept;   \
+  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,               \
+                          std::size_t* stop) noexcept;                                        \
+  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,               \
+                          std::size_t* stop) noexcept;                                        \
   }
-// And the bulk C functions (byteconv.h). They read nothing outside their texts, so the checked
-// variant's are the baseline's; the choice for them never names it.
-#define BYTECONV_DECLARE_C_FUNCTIONS(NAME)                                                  \
-  namespace NAME {                                                                          \
-  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,    \
-                           std::size_t count, unsigned flags) noexcept;                     \
-  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,    \
-                           std::size_t count, unsigned flags) noexcept;                     \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,    \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept; \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,    \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept; \
-  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,             \
-                          std::size_t* stop) noexcept;                                      \
-  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,             \
-                          std::size_t* stop) noexcept;                                      \
-  }
-
-BYTECONV_DECLARE_VARIANT(scalar)
-BYTECONV_DECLARE_C_FUNCTIONS(scalar)
-#if defined(BYTECONV_X86_VARIANTS)
-BYTECONV_DECLARE_VARIANT(avx2)
-BYTECONV_DECLARE_VARIANT(sse41)
-BYTECONV_DECLARE_C_FUNCTIONS(avx2)
-BYTECONV_DECLARE_C_FUNCTIONS(sse41)
-#endif
-#if defined(BYTECONV_NEON_VARIANT)
-BYTECONV_DECLARE_VARIANT(neon)
-BYTECONV_DECLARE_C_FUNCTIONS(neon)
-#endif
-#if defined(BYTECONV_BASELINE_VARIANTS)
-BYTECONV_DECLARE_VARIANT(avx512)
-BYTECONV_DECLARE_VARIANT(baseline)
-BYTECONV_DECLARE_VARIANT(checked)
-BYTECONV_DECLARE_C_FUNCTIONS(avx512)
-BYTECONV_DECLARE_C_FUNCTIONS(baseline)
-BYTECONV_DECLARE_C_FUNCTIONS(checked)
-#endif
-
+BYTECONV_FOR_EACH_VARIANT(BYTECONV_DECLARE_VARIANT, ~)
 #undef BYTECONV_DECLARE_VARIANT
-#undef BYTECONV_DECLARE_C_FUNCTIONS
+
+// A variant's functions, for the tests, fuzzers and bench to call each one the CPU runs.
+struct EntryPoints {
+  const char* name;
+  Variant variant;
+  bool (*isHexStr)(const char*) noexcept;
+  bool (*isHexWcStr)(const Wide*) noexcept;
+  int (*fromByteArray)(const unsigned char*, int, char*, int) noexcept;
+  int (*fromByteArrayWide)(const unsigned char*, int, Wide*, int) noexcept;
+  int (*fromByteArrayWithWS)(const unsigned char*, int, char*, int) noexcept;
+  int (*fromByteArrayWithWSWide)(const unsigned char*, int, Wide*, int) noexcept;
+  int (*toByteArray)(const char*, unsigned char*, int) noexcept;
+  int (*toByteArrayWide)(const Wide*, unsigned char*, int) noexcept;
+  std::ptrdiff_t (*hexEncode)(char*, std::size_t, const unsigned char*, std::size_t,
+                              unsigned) noexcept;
+  std::ptrdiff_t (*hexEncodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
+                                  unsigned) noexcept;
+  std::ptrdiff_t (*hexDecode)(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
+                              std::size_t*) noexcept;
+  std::ptrdiff_t (*hexDecodeWide)(unsigned char*, std::size_t, const Wide*, std::size_t, unsigned,
+                                  std::size_t*) noexcept;
+  std::ptrdiff_t (*hexCheck)(const char*, std::size_t, unsigned, std::size_t*) noexcept;
+  std::ptrdiff_t (*hexCheckWide)(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
+};
+struct EntryPointList {
+  const EntryPoints* items;
+  std::size_t count;
+};
+// Every variant of this target, newest first, whether or not this CPU runs it.
+EntryPointList variantsOfTarget() noexcept;
 
 // The variant the resolvers pick on this CPU and under this tool (`forScan`: for the members that
 // scan a text), from the registry's; it touches nothing that needs a relocation.
@@ -131,42 +159,18 @@ BYTECONV_BEFORE_CONSTRUCTORS Variant chosenVariant(bool forScan) noexcept;
 
 }  // namespace byteconv::kernels::variants
 
-// Returns MEMBER(...) of the variant chosen for this call, where the symbols are not resolved at
-// load time (`FOR_SCAN`: a member that scans a text; false for the C functions).
-#define BYTECONV_VARIANT_NAMESPACE ::byteconv::kernels::variants
-#define BYTECONV_CALL_VARIANT_CASE(NAME, MEMBER, ...) \
-  case BYTECONV_VARIANT_NAMESPACE::Variant::NAME:     \
-    return BYTECONV_VARIANT_NAMESPACE::NAME::MEMBER(__VA_ARGS__);
-#if defined(BYTECONV_BASELINE_VARIANTS)
-#define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)          \
-  BYTECONV_CALL_VARIANT_CASE(avx512, MEMBER, __VA_ARGS__)   \
-  BYTECONV_CALL_VARIANT_CASE(baseline, MEMBER, __VA_ARGS__) \
-  BYTECONV_CALL_VARIANT_CASE(checked, MEMBER, __VA_ARGS__)
-#else
-#define BYTECONV_CALL_X86_64_VARIANTS(MEMBER, ...)
-#endif
-#if defined(BYTECONV_X86_VARIANTS)
-#define BYTECONV_CALL_X86_VARIANTS(MEMBER, ...)         \
-  BYTECONV_CALL_VARIANT_CASE(avx2, MEMBER, __VA_ARGS__) \
-  BYTECONV_CALL_VARIANT_CASE(sse41, MEMBER, __VA_ARGS__)
-#else
-#define BYTECONV_CALL_X86_VARIANTS(MEMBER, ...)
-#endif
-#if defined(BYTECONV_NEON_VARIANT)
-#define BYTECONV_CALL_NEON_VARIANT(MEMBER, ...) \
-  BYTECONV_CALL_VARIANT_CASE(neon, MEMBER, __VA_ARGS__)
-#else
-#define BYTECONV_CALL_NEON_VARIANT(MEMBER, ...)
-#endif
-#define BYTECONV_CALL_VARIANT(FOR_SCAN, MEMBER, ...)             \
-  switch (BYTECONV_VARIANT_NAMESPACE::chosenVariant(FOR_SCAN)) { \
-    BYTECONV_CALL_X86_64_VARIANTS(MEMBER, __VA_ARGS__)           \
-    BYTECONV_CALL_X86_VARIANTS(MEMBER, __VA_ARGS__)              \
-    BYTECONV_CALL_NEON_VARIANT(MEMBER, __VA_ARGS__)              \
-    default:                                                     \
-      break;                                                     \
-  }                                                              \
-  return BYTECONV_VARIANT_NAMESPACE::scalar::MEMBER(__VA_ARGS__)
+// Returns MEMBER(ARGUMENTS) of the variant chosen for this call, where the symbols are not
+// resolved at load time (`FOR_SCAN`: a member that scans a text; false for the C functions).
+#define BYTECONV_CALL_VARIANT_CASE(NAME, CALL)       \
+  case ::byteconv::kernels::variants::Variant::NAME: \
+    return ::byteconv::kernels::variants::NAME::CALL;
+#define BYTECONV_CALL_VARIANT(FOR_SCAN, CALL)                       \
+  switch (::byteconv::kernels::variants::chosenVariant(FOR_SCAN)) { \
+    BYTECONV_FOR_EACH_VARIANT(BYTECONV_CALL_VARIANT_CASE, CALL)     \
+    default:                                                        \
+      break;                                                        \
+  }                                                                 \
+  return ::byteconv::kernels::variants::scalar::CALL
 
 #endif
 

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The list of this target's variants and their functions, for the tests, fuzzers and bench. The
+// library's own calls never read it: they reach a variant through its resolver or its call switch
+// (variants.h).
+#include "dispatch/variants.h"
+
+#if defined(BYTECONV_VARIANTS)
+
+namespace byteconv::kernels::variants {
+
+namespace {
+
+// Each field takes the overload of its own type.
+#define BYTECONV_ENTRY_POINTS(NAME, UNUSED) \
+  EntryPoints{#NAME,                        \
+              Variant::NAME,                \
+              NAME::isHexStr,               \
+              NAME::isHexWcStr,             \
+              NAME::fromByteArray,          \
+              NAME::fromByteArray,          \
+              NAME::fromByteArrayWithWS,    \
+              NAME::fromByteArrayWithWS,    \
+              NAME::toByteArray,            \
+              NAME::toByteArray,            \
+              NAME::hexEncode,              \
+              NAME::hexEncode,              \
+              NAME::hexDecode,              \
+              NAME::hexDecode,              \
+              NAME::hexCheck,               \
+              NAME::hexCheck},
+const EntryPoints kVariants[] = {BYTECONV_FOR_EACH_VARIANT(BYTECONV_ENTRY_POINTS, ~)};
+#undef BYTECONV_ENTRY_POINTS
+
+}  // namespace
+
+EntryPointList variantsOfTarget() noexcept {
+  return {kVariants, sizeof kVariants / sizeof kVariants[0]};
+}
+
+}  // namespace byteconv::kernels::variants
+
+#endif
