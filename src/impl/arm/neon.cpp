@@ -9,6 +9,7 @@ BYTECONV_COMPILED_FOR(neon);
 #if defined(BYTECONV_NEON_BASELINE)
 
 #include "impl/arm/neon.h"
+#include "impl/generic/text_loops.h"
 
 namespace byteconv::kernels {
 
@@ -53,23 +54,6 @@ void encodeSpacedDigits(const unsigned char* bytes, std::size_t count, Unit* out
   out[3 * spaced + 1] = static_cast<Unit>(digits[bytes[spaced] & 0x0F]);
 }
 
-inline unsigned lowestBit(std::uint64_t mask) {
-  return static_cast<unsigned>(__builtin_ctzll(mask));
-}
-
-template <class Unit>
-std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Neon::kScanUnits;
-  if (length < kBlock) return findNotDigitOf(scalarText(), text)(text, length);
-  std::size_t at = 0;
-  for (; at + kBlock <= length; at += kBlock) {
-    if (!Neon::allDigits(text + at)) return at + lowestBit(Neon::notDigitMask(text + at));
-  }
-  if (at == length) return length;
-  const std::uint64_t rest = Neon::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
-  return rest == 0 ? length : at + lowestBit(rest);
-}
-
 // Each character's class: 1 for a hex digit, 0x10 for white space, 0 for everything else (0xFF,
 // the wide units above 0xFF, among them). Codes below 64 are looked up in one table, 64 to 127
 // in another; the lookups give zero beyond them.
@@ -111,56 +95,29 @@ std::uint64_t classBits(const uint8x16x4_t& classes, std::uint8_t kind) {
                           vceqq_u8(classes.val[2], lanes), vceqq_u8(classes.val[3], lanes)}});
 }
 
-// Adds one block's lanes to `scan`, `lanes` of them from its `skip`th on; false when one is
-// neither digit nor white space, `scan.stop` then being that lane.
-bool scanClasses(const uint8x16x4_t& classes, unsigned skip, std::size_t lanes, SpacedScan& scan) {
-  const std::uint64_t digit = classBits(classes, kDigitClass) >> skip;
-  const std::uint64_t bad = classBits(classes, 0) >> skip;
-  const std::uint64_t inside = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
-  const std::uint64_t counted = bad == 0 ? inside : (std::uint64_t{1} << lowestBit(bad)) - 1;
-  scan.digits += static_cast<std::size_t>(__builtin_popcountll(digit & counted & inside));
-  if (bad == 0) {
-    scan.stop += lanes;
+// The primitives of the shared text loops (generic/text_loops.h) beside the members' ones. Whole
+// blocks of digits and white space are counted in 8-bit lanes: the four class vectors of a block
+// add at most 4 digits and 4 white-space units to a lane, the digits in its low nibble.
+struct NeonText : Neon {
+  static constexpr std::size_t kCountRounds = 63;
+  template <class Unit>
+  static std::uint64_t whiteSpaceMask(const Unit* block) {
+    return classBits(Classifier{}.of(block), kSpaceClass);
+  }
+  static uint8x16_t noDigits() { return vdupq_n_u8(0); }
+  template <class Unit>
+  static bool countDigits(const Unit* block, uint8x16_t& counts) {
+    const uint8x16x4_t classes = Classifier{}.of(block);
+    const uint8x16_t least = vminq_u8(vminq_u8(classes.val[0], classes.val[1]),
+                                      vminq_u8(classes.val[2], classes.val[3]));
+    if (vminvq_u8(least) == 0) return false;
+    const uint8x16_t sum = vaddq_u8(vaddq_u8(classes.val[0], classes.val[1]),
+                                    vaddq_u8(classes.val[2], classes.val[3]));
+    counts = vaddq_u8(counts, vandq_u8(sum, vdupq_n_u8(0x0F)));
     return true;
   }
-  scan.stop += lowestBit(bad);
-  return false;
-}
-
-// Whole blocks of digits and white space are counted in 8-bit lanes, at most kRound blocks
-// before the lanes are summed: the four class vectors of a block add at most 4 digits and 4
-// white-space units to a lane, the digits in its low nibble. The block with a unit that is
-// neither, and the last, overlapping block, are counted by their lane masks.
-template <class Unit>
-SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Neon::kScanUnits, kRound = 63;
-  if (length < kBlock) return scanSpacedOf(scalarText(), text)(text, length);
-  const Classifier classify;
-  std::size_t at = 0, digits = 0;
-  while (at + kBlock <= length) {
-    uint8x16_t counts = vdupq_n_u8(0);
-    for (std::size_t blocks = 0; blocks < kRound && at + kBlock <= length; ++blocks) {
-      const uint8x16x4_t classes = classify.of(text + at);
-      const uint8x16_t least = vminq_u8(vminq_u8(classes.val[0], classes.val[1]),
-                                        vminq_u8(classes.val[2], classes.val[3]));
-      if (vminvq_u8(least) == 0) {
-        SpacedScan scan{at, digits + vaddlvq_u8(counts)};
-        scanClasses(classes, 0, kBlock, scan);
-        return scan;
-      }
-      const uint8x16_t sum = vaddq_u8(vaddq_u8(classes.val[0], classes.val[1]),
-                                      vaddq_u8(classes.val[2], classes.val[3]));
-      counts = vaddq_u8(counts, vandq_u8(sum, vdupq_n_u8(0x0F)));
-      at += kBlock;
-    }
-    digits += vaddlvq_u8(counts);
-  }
-  SpacedScan scan{at, digits};
-  const std::size_t rest = length - at;
-  if (rest != 0)
-    scanClasses(classify.of(text + length - kBlock), unsigned(kBlock - rest), rest, scan);
-  return scan;
-}
+  static std::size_t digitsIn(uint8x16_t counts) { return vaddlvq_u8(counts); }
+};
 
 // The white-space squeeze: digits are gathered, without the white space between them, in a
 // register, and each 16 of them become 8 bytes. 16 units at a time: a run of digits is taken
@@ -352,10 +309,10 @@ constexpr Kernels kNeon = {
     encodeDigits<Wide>,
     encodeSpacedDigits<char>,
     encodeSpacedDigits<Wide>,
-    findNotDigitBlocks<char>,
-    findNotDigitBlocks<Wide>,
-    scanSpacedBlocks<char>,
-    scanSpacedBlocks<Wide>,
+    findNotDigitBlocks<NeonText, char>,
+    findNotDigitBlocks<NeonText, Wide>,
+    scanSpacedBlocks<NeonText, char>,
+    scanSpacedBlocks<NeonText, Wide>,
     decodeSpacedChunks<char>,
     decodeSpacedChunks<Wide>,
 };

@@ -9,7 +9,7 @@
 
 #include "impl/generic/block_loops.h"
 #include "impl/kernels.h"
-#include "impl/x86/text_loops.h"
+#include "impl/x86/spaced_decode.h"
 
 namespace byteconv::kernels {
 
@@ -21,6 +21,8 @@ struct Avx2 {
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;
   static constexpr std::size_t kScanUnits = 64;
+  // Blocks counted in 8-bit lanes before they are summed: a block adds at most 2 to a lane.
+  static constexpr std::size_t kCountRounds = 127;
   static const Kernels& tail() { return *sse41Kernels(); }  // AVX2 CPUs all have SSE4.1
 
   // The 16 digit characters, uppercase or lowercase, in both lanes.
@@ -181,7 +183,7 @@ struct Avx2 {
     return zeroLaneBits(notSpaceLanes(load(block)), notSpaceLanes(load(block + 32)));
   }
 
-  // Each character's class (text_loops.h); 0xFF, which wide units above 0xFF become, is none.
+  // Each character's class (spaced_decode.h); 0xFF, which wide units above 0xFF become, is none.
   static __m256i classesOf(__m256i chars) {
     const __m256i low = _mm256_broadcastsi128_si256(classTable(kClassOfLowNibble));
     const __m256i high = _mm256_broadcastsi128_si256(classTable(kClassOfHighNibble));
@@ -205,7 +207,7 @@ struct Avx2 {
     return true;
   }
   // Spaced pairs, "AB CD ... ", 96 units at a time while the text keeps that layout: each lane
-  // takes 48 of them as the 128-bit decoder does (text_loops.h), which takes the rest. Returns
+  // takes 48 of them as the 128-bit decoder does (spaced_decode.h), which takes the rest. Returns
   // the units taken, three for each byte written; each 96 are read before their bytes are
   // written.
   static std::size_t spacedGroups(const Wide* text, std::size_t length, unsigned char* out) {
@@ -228,7 +230,7 @@ struct Avx2 {
     }
     return at + spacedGroups128(text + at, length - at, out + at / 3);
   }
-  // Runs of digits in lines (text_loops.h): the digit lanes of 64 scanned units, and the
+  // Runs of digits in lines (spaced_decode.h): the digit lanes of 64 scanned units, and the
   // `bytes` bytes, 8 to 32, of the digits that start a text, written after all are read.
   static std::uint64_t runDigits(const Wide* text) { return runDigits128(text); }
   static std::uint64_t runDigits(const char* text) {
@@ -262,7 +264,7 @@ struct Avx2 {
     const auto* lanes = reinterpret_cast<const __m128i*>(kSpacedShuffles[row]);
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(lanes));
   }
-  // The white-space squeeze of text_loops.h, 16 units a step.
+  // The white-space squeeze of spaced_decode.h, 16 units a step.
   static constexpr std::size_t kSqueezeSlack = kSqueezeSlack128;
   template <class Unit>
   [[gnu::always_inline]] static std::size_t squeezeDigits(const Unit* text, std::size_t units,

@@ -65,7 +65,7 @@ struct Avx512 : Avx2 {
   static std::size_t digitCount(__m512i chars) {
     return bitsOf(_mm512_cmpgt_epi8_mask(chars, _mm512_set1_epi8('/')));
   }
-  // Each character's class (text_loops.h); 0xFF, which wide units above 0xFF become, is none.
+  // Each character's class (spaced_decode.h); 0xFF, which wide units above 0xFF become, is none.
   static __m512i classesOf(__m512i chars) {
     const __m512i low = _mm512_broadcast_i32x4(classTable(kClassOfLowNibble));
     const __m512i high = _mm512_broadcast_i32x4(classTable(kClassOfHighNibble));

@@ -6,7 +6,7 @@
 #include "dispatch/registry.h"
 #include "impl/generic/block_loops.h"
 #include "impl/kernels.h"
-#include "impl/x86/text_loops.h"
+#include "impl/x86/spaced_decode.h"
 #include "impl/x86/vector128.h"
 
 BYTECONV_COMPILED_FOR(sse41);
@@ -22,6 +22,8 @@ struct Sse41 : Vector128 {
   static constexpr std::size_t kSpacedBytes = 16;
   static constexpr std::size_t kDecodePairs = 16;
   static constexpr std::size_t kScanUnits = 32;
+  // Blocks counted in 8-bit lanes before they are summed: a block adds at most 2 to a lane.
+  static constexpr std::size_t kCountRounds = 127;
   static const Kernels& tail() { return scalarKernels(); }
 
   // The 16 digit characters, uppercase or lowercase, that the encoders look nibbles up in.
@@ -151,7 +153,7 @@ struct Sse41 : Vector128 {
     return zeroLaneBits(notSpaceLanes(load(block)), notSpaceLanes(load(block + 16)));
   }
 
-  // Each character's class (text_loops.h); 0xFF, which wide units above 0xFF become, is none.
+  // Each character's class (spaced_decode.h); 0xFF, which wide units above 0xFF become, is none.
   static __m128i classesOf(__m128i chars) {
     const __m128i low = classTable(kClassOfLowNibble), high = classTable(kClassOfHighNibble);
     const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -185,7 +187,7 @@ struct Sse41 : Vector128 {
   static void decodeRun(const Unit* text, std::size_t bytes, unsigned char* out) {
     decodeRun128(text, bytes, out);
   }
-  // The white-space squeeze of text_loops.h, 16 units a step.
+  // The white-space squeeze of spaced_decode.h, 16 units a step.
   static constexpr std::size_t kSqueezeSlack = kSqueezeSlack128;
   template <class Unit>
   [[gnu::always_inline]] static std::size_t squeezeDigits(const Unit* text, std::size_t units,

@@ -1,18 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The loops of the C interface's vector kernels (kernels.h), over the same per-instruction-set
-// primitives as block_loops.h, and the 128-bit white-space squeeze that both instruction sets'
-// spaced decoders share. Like block_loops.h, included only by the per-instruction-set sources, and
-// everything here has internal linkage.
-//
-// Besides block_loops.h's primitives (tail(), the table for inputs shorter than one block, among
-// them) an instruction set supplies whiteSpaceMask(block), the white-space lanes of kScanUnits
-// units, and for the white-space scan's whole blocks noDigits(), countDigits(block, counts)
-// (false, adding nothing, when a unit is neither digit nor white space; else the digits added to
-// the lane counts)
-// and digitsIn(counts). The blocks of these loops lie wholly inside the text: the last one overlaps
-// the one before it, and the lanes it shares with it are shifted out.
-#ifndef BYTECONV_KERNELS_TEXT_LOOPS_H
-#define BYTECONV_KERNELS_TEXT_LOOPS_H
+// The x86 side of the C interface's vector kernels: the character classes of the white-space scan
+// and the 128-bit white-space squeeze that the SSE4.1, AVX2 and AVX-512 spaced decoders share,
+// beside the shared loops of generic/text_loops.h. Included only by the per-instruction-set
+// sources, and everything here has internal linkage.
+#ifndef BYTECONV_X86_SPACED_DECODE_H
+#define BYTECONV_X86_SPACED_DECODE_H
 
 #include <immintrin.h>
 
@@ -21,38 +13,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "impl/generic/block_loops.h"
+#include "impl/generic/text_loops.h"
 #include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
 
 namespace byteconv::kernels {
 
 namespace {
-
-template <class Isa, class Unit>
-void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-  if (count < Isa::kEncodeBytes) {
-    return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
-  }
-  const auto table = Isa::digitTable(lower);
-  forEachBlock<Isa::kEncodeBytes>(
-      count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); });
-}
-
-// Every byte but the last as a block's "HL " triples, then the last pair alone: the output ends
-// with it, so no block writes past it.
-template <class Isa, class Unit>
-void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-  if (count - 1 < Isa::kSpacedBytes) {
-    return encodeSpacedDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
-  }
-  const auto table = Isa::digitTable(lower);
-  forEachBlock<Isa::kSpacedBytes>(
-      count - 1, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table); });
-  // The scalar definition through its table: a template of it instantiated here would be built
-  // for this instruction set, and the linker might hand that copy to the scalar table.
-  encodeDigitsOf(scalarKernels(), out)(bytes + count - 1, 1, out + 3 * (count - 1), lower);
-}
 
 // The white-space scan's classes of a character, looked up by each of its nibbles and the two
 // results ANDed: 1 or 2 for a digit, 4 or 8 for white space, 0 for every other character. A
@@ -63,78 +30,6 @@ alignas(16) constexpr std::uint8_t kClassOfHighNibble[16] = {8, 0, 4, 1, 2, 0, 2
                                                              0, 0, 0, 0, 0, 0, 0, 0};
 inline __m128i classTable(const std::uint8_t (&table)[16]) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
-}
-
-inline unsigned lowestBit(std::uint64_t mask) {
-  return static_cast<unsigned>(__builtin_ctzll(mask));
-}
-
-// Set bits of a mask; by halves, as the CPU's own count may be missing (the tables run on every
-// CPU with their instruction set).
-inline std::size_t bitCount(std::uint64_t mask) {
-  mask -= (mask >> 1) & 0x5555555555555555u;
-  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
-  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
-}
-
-template <class Isa, class Unit>
-std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits;
-  if (length < kBlock) {
-    return findNotDigitOf(Isa::tail(), text)(text, length);
-  }
-  std::size_t at = 0;
-  for (; at + kBlock <= length; at += kBlock) {
-    if (!Isa::allDigits(text + at)) return at + lowestBit(Isa::notDigitMask(text + at));
-  }
-  if (at == length) return length;
-  const std::uint64_t rest = Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
-  return rest == 0 ? length : at + lowestBit(rest);
-}
-
-// Adds the lanes of one block to `scan`, `lanes` of them from its `skip`th on; false when one is
-// neither digit nor white space, `scan.stop` then being that lane.
-template <class Isa, class Unit>
-bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, SpacedScan& scan) {
-  const std::uint64_t notDigit = Isa::notDigitMask(block) >> skip;
-  const std::uint64_t bad = notDigit & ~(Isa::whiteSpaceMask(block) >> skip);
-  const std::uint64_t inside = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
-  const std::uint64_t counted = bad == 0 ? inside : (std::uint64_t{1} << lowestBit(bad)) - 1;
-  scan.digits += bitCount(~notDigit & counted & inside);
-  if (bad == 0) {
-    scan.stop += lanes;
-    return true;
-  }
-  scan.stop += lowestBit(bad);
-  return false;
-}
-
-// Whole blocks are counted in vector registers, at most kRound of them before the 8-bit lane
-// counts are summed (a block adds at most 2 to a lane); the block with a unit that is neither
-// digit nor white space, and the last, overlapping one, by their masks.
-template <class Isa, class Unit>
-SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits, kRound = 127;
-  if (length < kBlock) {
-    return scanSpacedOf(Isa::tail(), text)(text, length);
-  }
-  SpacedScan scan{0, 0};
-  while (scan.stop + kBlock <= length) {
-    auto counts = Isa::noDigits();
-    std::size_t blocks = 0;
-    for (; blocks < kRound && scan.stop + kBlock <= length; ++blocks, scan.stop += kBlock) {
-      if (!Isa::countDigits(text + scan.stop, counts)) break;
-    }
-    scan.digits += Isa::digitsIn(counts);
-    if (blocks < kRound && scan.stop + kBlock <= length) {
-      scanSpacedBlock<Isa>(text + scan.stop, 0, kBlock, scan);
-      return scan;
-    }
-  }
-  const std::size_t rest = length - scan.stop;
-  if (rest != 0) scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
-  return scan;
 }
 
 // The white-space squeeze: the digits of each 8 units picked by a shuffle looked up by their
@@ -418,4 +313,4 @@ void decodeSpacedChunks(const Unit* text, std::size_t length, unsigned char* out
 
 }  // namespace byteconv::kernels
 
-#endif  // BYTECONV_KERNELS_TEXT_LOOPS_H
+#endif  // BYTECONV_X86_SPACED_DECODE_H
