@@ -94,7 +94,14 @@ TEST(RegistryTest, ExtensionsHaveABitEach) {
     EXPECT_EQ(seen & each.bit, 0u) << each.name << " shares its bit";
     seen |= each.bit;
   }
+  // The mark of an extension the registry does not know is a bit of its own that no
+  // implementation asks for, so that a source built for one fails its compile-time check.
+  EXPECT_NE(dispatch::feature::unknown, 0u);
   EXPECT_EQ(seen & dispatch::feature::unknown, 0u);
+  for (std::size_t each = 0; each < dispatch::kImplementations; ++each) {
+    const auto implementation = static_cast<dispatch::Implementation>(each);
+    EXPECT_EQ(dispatch::requirementsOf(implementation) & dispatch::feature::unknown, 0u);
+  }
 }
 
 TEST(RegistryTest, FindsTheFeaturesCpuidReports) {
