@@ -5,7 +5,6 @@
 #include <byteconv.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -13,84 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "c_widths.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "model.h"
 
 namespace {
 
-struct Narrow8 {
-  using Unit = char;
-  static constexpr const char* kName = "narrow";
-  static std::ptrdiff_t encode(Unit* t, std::size_t cap, const unsigned char* b, std::size_t n,
-                               unsigned flags) {
-    return byteconv_hex_encode(t, cap, b, n, flags);
-  }
-  static std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Unit* t, std::size_t n,
-                               unsigned flags, std::size_t* stop) {
-    return byteconv_hex_decode(b, cap, t, n, flags, stop);
-  }
-  static std::ptrdiff_t check(const Unit* t, std::size_t n, unsigned flags, std::size_t* stop) {
-    return byteconv_hex_check(t, n, flags, stop);
-  }
-};
-
-struct Wide16 {
-  using Unit = std::uint16_t;
-  static constexpr const char* kName = "wide";
-  static std::ptrdiff_t encode(Unit* t, std::size_t cap, const unsigned char* b, std::size_t n,
-                               unsigned flags) {
-    return byteconv_hex_encode16(t, cap, b, n, flags);
-  }
-  static std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Unit* t, std::size_t n,
-                               unsigned flags, std::size_t* stop) {
-    return byteconv_hex_decode16(b, cap, t, n, flags, stop);
-  }
-  static std::ptrdiff_t check(const Unit* t, std::size_t n, unsigned flags, std::size_t* stop) {
-    return byteconv_hex_check16(t, n, flags, stop);
-  }
-};
-
-struct WidthName {
-  template <class Width>
-  static std::string GetName(int) {
-    return Width::kName;
-  }
-};
+using namespace c_widths;
 
 template <class Width>
 class CInterfaceTest : public ::testing::Test {};
 using Widths = ::testing::Types<Narrow8, Wide16>;
 TYPED_TEST_SUITE(CInterfaceTest, Widths, WidthName);
-
-template <class Unit>
-std::vector<Unit> unitsOf(const std::string& text) {
-  std::vector<Unit> units;
-  for (char c : text)
-    units.push_back(static_cast<Unit>(static_cast<unsigned char>(c)));
-  return units;
-}
-
-template <class Unit>
-std::vector<unsigned> codesOf(const std::vector<Unit>& units) {
-  std::vector<unsigned> codes;
-  for (Unit u : units)
-    codes.push_back(static_cast<std::make_unsigned_t<Unit>>(u));
-  return codes;
-}
-
-std::string lowered(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
-  std::vector<unsigned char> bytes(count);
-  for (auto& b : bytes)
-    b = static_cast<unsigned char>(rng());
-  return bytes;
-}
 
 constexpr unsigned kAllEncodeFlags[] = {0, BYTECONV_LOWER, BYTECONV_SPACED,
                                         BYTECONV_LOWER | BYTECONV_SPACED};

@@ -5,51 +5,22 @@
 #include <byteconv.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "c_widths.h"
 #include "guarded_buffer.h"
 #include "model.h"
 
 namespace {
 
-struct NarrowGroups {
-  using Unit = char;
-  static constexpr const char* kName = "narrow";
-  static std::ptrdiff_t encode(Unit* t, std::size_t cap, const unsigned char* b, std::size_t n,
-                               std::size_t group, unsigned flags) {
-    return byteconv_hex_encode_groups(t, cap, b, n, group, flags);
-  }
-  static std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Unit* t, std::size_t n) {
-    return byteconv_hex_decode(b, cap, t, n, BYTECONV_SKIP_SPACE, nullptr);
-  }
-};
-
-struct WideGroups {
-  using Unit = std::uint16_t;
-  static constexpr const char* kName = "wide";
-  static std::ptrdiff_t encode(Unit* t, std::size_t cap, const unsigned char* b, std::size_t n,
-                               std::size_t group, unsigned flags) {
-    return byteconv_hex_encode_groups16(t, cap, b, n, group, flags);
-  }
-  static std::ptrdiff_t decode(unsigned char* b, std::size_t cap, const Unit* t, std::size_t n) {
-    return byteconv_hex_decode16(b, cap, t, n, BYTECONV_SKIP_SPACE, nullptr);
-  }
-};
-
-struct WidthName {
-  template <class Width>
-  static std::string GetName(int) {
-    return Width::kName;
-  }
-};
+using namespace c_widths;
 
 template <class Width>
 class HexGroupsTest : public ::testing::Test {};
-using Widths = ::testing::Types<NarrowGroups, WideGroups>;
+using Widths = ::testing::Types<Narrow8, Wide16>;
 TYPED_TEST_SUITE(HexGroupsTest, Widths, WidthName);
 
 // The text of `bytes` with a space after every `group` bytes but the last; group 0 is one group.
@@ -59,23 +30,7 @@ std::string modelGroups(const std::vector<unsigned char>& bytes, std::size_t gro
     if (i > 0 && group > 0 && i % group == 0) text += ' ';
     text += model::hexOf(bytes[i]);
   }
-  if (lower) {
-    for (char& c : text)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
-
-template <class Unit>
-std::vector<Unit> unitsOf(const std::string& text) {
-  return std::vector<Unit>(text.begin(), text.end());
-}
-
-std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
-  std::vector<unsigned char> bytes(count);
-  for (auto& b : bytes)
-    b = static_cast<unsigned char>(rng());
-  return bytes;
+  return lower ? lowered(text) : text;
 }
 
 // Every count up to 70 with every group up to beyond it, in an output of exactly the result's
@@ -89,8 +44,9 @@ TYPED_TEST(HexGroupsTest, WritesExactlyTheModelText) {
       for (unsigned flags : {0u, BYTECONV_LOWER}) {
         const std::string expected = modelGroups(bytes, group, flags != 0);
         GuardedBuffer<Unit> out(expected.size());
-        ASSERT_EQ(TypeParam::encode(out.data(), expected.size(), bytes.data(), count, group, flags),
-                  static_cast<std::ptrdiff_t>(expected.size()))
+        ASSERT_EQ(
+            TypeParam::encodeGroups(out.data(), expected.size(), bytes.data(), count, group, flags),
+            static_cast<std::ptrdiff_t>(expected.size()))
             << count << " group " << group;
         ASSERT_EQ(std::vector<Unit>(out.data(), out.data() + expected.size()),
                   unitsOf<Unit>(expected))
@@ -98,8 +54,9 @@ TYPED_TEST(HexGroupsTest, WritesExactlyTheModelText) {
         ASSERT_TRUE(out.untouchedOutside(0, expected.size())) << count << " group " << group;
         if (count == 0) continue;
         GuardedBuffer<Unit> small(expected.size() - 1);
-        ASSERT_EQ(TypeParam::encode(small.data(), small.size(), bytes.data(), count, group, flags),
-                  BYTECONV_ERR_SPACE);
+        ASSERT_EQ(
+            TypeParam::encodeGroups(small.data(), small.size(), bytes.data(), count, group, flags),
+            BYTECONV_ERR_SPACE);
         ASSERT_TRUE(small.untouched());
       }
     }
@@ -115,12 +72,13 @@ TYPED_TEST(HexGroupsTest, LongArraysMatchTheModelAndDecodeBack) {
   for (std::size_t group : {1, 2, 3, 4, 7, 8, 16, 33, 256}) {
     const std::string expected = modelGroups(bytes, group, true);
     std::vector<Unit> text(expected.size());
-    ASSERT_EQ(TypeParam::encode(text.data(), text.size(), bytes.data(), bytes.size(), group,
-                                BYTECONV_LOWER),
+    ASSERT_EQ(TypeParam::encodeGroups(text.data(), text.size(), bytes.data(), bytes.size(), group,
+                                      BYTECONV_LOWER),
               static_cast<std::ptrdiff_t>(expected.size()));
     ASSERT_EQ(text, unitsOf<Unit>(expected)) << "group " << group;
     std::vector<unsigned char> back(bytes.size());
-    ASSERT_EQ(TypeParam::decode(back.data(), back.size(), text.data(), text.size()),
+    ASSERT_EQ(TypeParam::decode(back.data(), back.size(), text.data(), text.size(),
+                                BYTECONV_SKIP_SPACE, nullptr),
               static_cast<std::ptrdiff_t>(bytes.size()));
     ASSERT_EQ(back, bytes) << "group " << group;
   }
@@ -153,8 +111,8 @@ TYPED_TEST(HexGroupsTest, RefusesBadArgumentsWritingNothing) {
   };
   for (const Case& c : cases) {
     GuardedBuffer<Unit> out(9);
-    EXPECT_EQ(TypeParam::encode(c.nullText ? nullptr : out.data(), c.capacity,
-                                c.nullBytes ? nullptr : bytes, c.count, c.group, c.flags),
+    EXPECT_EQ(TypeParam::encodeGroups(c.nullText ? nullptr : out.data(), c.capacity,
+                                      c.nullBytes ? nullptr : bytes, c.count, c.group, c.flags),
               c.result)
         << "capacity " << c.capacity << " count " << c.count << " group " << c.group;
     EXPECT_TRUE(out.untouched()) << "count " << c.count << " group " << c.group;

@@ -189,6 +189,28 @@ for data in small random; do
   "${hexconv[@]}" decode --ignore-garbage "$scratch/text" >"$scratch/back"
   same_file "$data with garbage between digits: decode -i" "$file" "$scratch/back"
 done
+# Colon-separated pairs read in 256 KiB blocks (3 bytes a pair, so the blocks end after a pair's
+# first digit, after its second and after its colon in turn) and through a pipe.
+"${hexconv[@]}" encode -s "$file" | tr ' ' ':' >"$scratch/text"
+"${hexconv[@]}" decode -i "$scratch/text" >"$scratch/back"
+same_file "colon-separated pairs, decode -i" "$file" "$scratch/back"
+"${hexconv[@]}" decode -i <"$scratch/text" >"$scratch/back"
+same_file "colon-separated pairs, decode -i from standard input" "$file" "$scratch/back"
+"${hexconv[@]}" encode -s -w 47 "$file" | tr ' ' ':' | "${hexconv[@]}" decode -i >"$scratch/back"
+same_file "colon-separated lines through pipes, decode -i" "$file" "$scratch/back"
+# Every byte value is a digit or skipped, in the block's 64-byte chunks and in the bytes after
+# them (the last 63 of 319): the bytes are the text's digits paired, as tr and xxd -r -p see them.
+for first in 0 63 126 189 252; do
+  for value in $(seq 0 255) $(seq "$first" $((first + 62))); do printf '%02x' $((value % 256)); done |
+    xxd -r -p >"$scratch/text"
+  if [ $(($(tr -cd '0-9A-Fa-f' <"$scratch/text" | wc -c) % 2)) = 1 ]; then
+    { printf 0; tail -c +2 "$scratch/text"; } >"$scratch/even" && mv "$scratch/even" "$scratch/text"
+  fi
+  tr -cd '0-9A-Fa-f' <"$scratch/text" | xxd -r -p >"$scratch/digits"
+  run decode -i "$scratch/text"
+  check "every byte value, -i, last 63 from $first: status [$err]" 0 "$status"
+  same_file "every byte value, -i, last 63 from $first" "$scratch/digits" "$scratch/out"
+done
 printf '# quiz: no pun\n\x00DE:AD, BE+EF\t// ok?\r\n' >"$scratch/text"
 run decode -i "$scratch/text"
 check "commented dump, decode -i" "0 deadbeef []" "$status $(xxd -p "$scratch/out") [$err]"
