@@ -7,7 +7,7 @@
 #ifndef BYTECONV_CUTILHEXSTR_H
 #define BYTECONV_CUTILHEXSTR_H
 
-#include "byteconv/version.h"
+#include "byteconv_version.h"
 #include "byteconv_export.h"
 
 class CUtilHexStr {

@@ -13,7 +13,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "byteconv/version.h"
+#include "byteconv_version.h"
 #include "byteconv_export.h"
 
 /* clang-format off */
