@@ -3,7 +3,7 @@
 # The README's quick start: its first command is the example workflow, which builds the library
 # and runs the examples with no GoogleTest; here its preset is configured with GoogleTest made
 # unfindable, built, and its tests run. The default preset, which builds the tests, says in one
-# line what it lacks. And the README stays short.
+# line what it lacks. And the README shows the examples as they are, and stays short.
 #   quick_start.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -29,6 +29,18 @@ if cmake --preset default -B "$scratch/default" -DCMAKE_DISABLE_FIND_PACKAGE_GTe
 fi
 grep -q 'The tests need GoogleTest (Debian: libgtest-dev)' "$scratch/log" || fail "without GoogleTest: $(cat "$scratch/log")"
 echo "ok the default preset without GoogleTest says what it lacks"
+
+# The README shows each example whole: its code blocks hold every program of examples/, less the
+# license line (and a script's #! line).
+awk -v dir="$scratch" '/^```(cpp|c|python)$/ { n++; file = dir "/block-" n; next }
+  /^```/ && file { close(file); file = ""; next } file { print > file }' "$readme"
+for example in "$source_dir"/examples/hex.*; do
+  grep -vE '^(#!|.*SPDX-License-Identifier)' "$example" >"$scratch/shown"
+  shown=no
+  for block in "$scratch"/block-*; do cmp -s "$block" "$scratch/shown" && shown=yes; done
+  [ "$shown" = yes ] || fail "README.md does not show $(basename "$example") as it is"
+done
+echo "ok README.md shows every program of examples/ as it is"
 
 lines=$(wc -l <"$readme")
 [ "$lines" -le 400 ] || fail "README.md has $lines lines, more than 400"
