@@ -73,6 +73,7 @@ endif()
 # (-I/usr/include/byteconv -lbyteconv); anywhere else it finds its prefix from its own folder, so
 # it stays right wherever the files are unpacked.
 file(RELATIVE_PATH BYTECONV_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" BYTECONV_PC_TO_PREFIX "${BYTECONV_PC_TO_PREFIX}")
 set(BYTECONV_PC_PREFIX "@BYTECONV_PC_PREFIX@")  # kept for the install step
 configure_file(cmake/byteconv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/byteconv.pc.in @ONLY)
 install(CODE "

@@ -64,6 +64,12 @@ lib_dir=$(dirname "$(find "$prefix" -name 'libbyteconv.so.1')")
 export PKG_CONFIG_PATH=$pc_dir
 [ "$(pkg-config --modversion byteconv)" = "$version" ] && pkg-config --exact-version="$version" byteconv ||
   { echo "FAIL pkg-config: version $(pkg-config --modversion byteconv)"; exit 1; }
+# Installed for /usr/local (staged under DESTDIR), byteconv.pc names its folders as they are.
+DESTDIR=$scratch/staged cmake --install "$build_dir" --prefix /usr/local --component byteconv_development >/dev/null
+staged_pc=$(find "$scratch/staged" -name byteconv.pc)
+grep -qx 'prefix=/usr/local' "$staged_pc" || { echo "FAIL byteconv.pc for /usr/local: $(head -3 "$staged_pc")"; exit 1; }
+grep -qx 'prefix=${pcfiledir}/../..' "$pc_dir/byteconv.pc" || { echo "FAIL byteconv.pc for $prefix: $(head -3 "$pc_dir/byteconv.pc")"; exit 1; }
+echo "ok byteconv.pc: plain for /usr/local, relative to its folder elsewhere"
 # byteconv's flags first, the consumer's own folder after them.
 # shellcheck disable=SC2046
 c++ -std=c++11 -Wall -Wextra -Wpedantic -Werror "$consumer/main.cpp" -o "$scratch/pc-consumer" \
