@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: MIT
 # What Debian policy asks of the packages beyond CPack's own files, written at configure time:
-# /usr/share/doc/<package>/copyright (machine-readable, from LICENSE) and changelog.gz (from
-# CHANGELOG.md, compressed by gzip -9n) for each package, and the runtime's ldconfig trigger.
-# Included by cmake/install.cmake for byteconv's own build on Linux.
-#   byteconv_debian_docs(PACKAGE COMPONENT)  installs the two files into the package's doc folder
+# /usr/share/doc/<package>/copyright (machine-readable, from LICENSE), changelog.Debian.gz (made
+# from CHANGELOG.md) and changelog.gz (CHANGELOG.md), compressed by gzip -9n, for each package,
+# and the runtime's ldconfig trigger;
+# and cmake/debian_finish.cmake, which cpack runs on the packages it has made for what its DEB
+# generator cannot say. Included by cmake/install.cmake for byteconv's own build on Linux.
+#   byteconv_debian_docs(PACKAGE COMPONENT)  installs the three files into the package's doc folder,
+#                                            in the package only: a plain install leaves them out
 
 set(debian_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md)
-find_program(BYTECONV_GZIP gzip REQUIRED)
+find_program(BYTECONV_GZIP gzip)
+if(NOT BYTECONV_GZIP)
+  message(FATAL_ERROR "gzip, which compresses the Debian packages' changelogs, is not found")
+endif()
 
 # A text with `[`, `]` and `;` kept safe from CMake's list splitting, and back.
 string(ASCII 1 open_mark)
@@ -110,7 +116,7 @@ foreach(line IN LISTS changelog_lines ITEMS "## end")
     list(FILTER earlier_same_day INCLUDE REGEX "^${this_day}$")
     list(LENGTH earlier_same_day minute)
     byteconv_debian_date(${date_parts} ${minute} date)
-    string(APPEND changelog "${PROJECT_NAME} (${release}) unstable; urgency=medium\n\n")
+    string(APPEND changelog "${PROJECT_NAME} (${release}-1) unstable; urgency=medium\n\n")
     set(trailer "\n -- ${BYTECONV_PACKAGE_MAINTAINER}  ${date}\n\n")
   elseif(trailer AND line MATCHES "^- (.*)")
     set(item "${CMAKE_MATCH_1}")
@@ -122,13 +128,43 @@ endforeach()
 byteconv_restore("${changelog}" changelog)
 string(STRIP "${changelog}" changelog)
 file(WRITE ${debian_dir}/changelog "${changelog}\n")
-execute_process(COMMAND ${BYTECONV_GZIP} -9n -c ${debian_dir}/changelog
-  OUTPUT_FILE ${debian_dir}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+# The packages have a Debian revision, so the Debian changelog is changelog.Debian.gz and the
+# upstream one, CHANGELOG.md as it is, changelog.gz.
+foreach(pair "${debian_dir}/changelog;changelog.Debian.gz" "${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md;changelog.gz")
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  execute_process(COMMAND ${BYTECONV_GZIP} -9n -c ${source} OUTPUT_FILE ${debian_dir}/${name}
+    RESULT_VARIABLE gzip_failed)
+  if(gzip_failed)
+    message(FATAL_ERROR "gzip -9n ${source}: ${gzip_failed}")
+  endif()
+endforeach()
 
-# The ldconfig trigger: dpkg runs ldconfig once after the library is installed or removed.
+# The ldconfig trigger: dpkg runs ldconfig once after the library is installed or removed, in
+# place of the postinst and postrm that CPack writes, which cmake/debian_finish.cmake takes out.
 file(WRITE ${debian_dir}/triggers "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_BYTECONV_RUNTIME_PACKAGE_CONTROL_EXTRA ${debian_dir}/triggers)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+
+# What cmake/debian_finish.cmake reads: the tools, and the releases its symbols file dates the
+# library's version nodes by.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_finish.cmake)
+if(CMAKE_VERSION VERSION_LESS 3.19)
+  message(WARNING "cpack of CMake ${CMAKE_VERSION} does not run cmake/debian_finish.cmake: its "
+    "Debian packages lack their symbols file and Multi-Arch, and keep CPack's ldconfig scripts")
+endif()
+find_program(BYTECONV_DPKG_DEB dpkg-deb)
+mark_as_advanced(BYTECONV_GZIP BYTECONV_DPKG_DEB)
+set(CPACK_BYTECONV_DPKG_DEB ${BYTECONV_DPKG_DEB})
+set(CPACK_BYTECONV_STRIP ${CMAKE_STRIP})
+set(CPACK_BYTECONV_NM ${CMAKE_NM})
+set(CPACK_BYTECONV_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_BYTECONV_MULTIARCH_PACKAGES ${runtime_package} libbyteconv-dev)
+set(CPACK_BYTECONV_RUNTIME_PACKAGE ${runtime_package})
+set(CPACK_BYTECONV_DEVELOPMENT_PACKAGE libbyteconv-dev)
 
 function(byteconv_debian_docs package component)
-  install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.Debian.gz ${debian_dir}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endfunction()

@@ -32,7 +32,8 @@ byteconv_warnings(byteconv_gnu_imports)
 set(msvc_imports ${CMAKE_CURRENT_BINARY_DIR}/exported_members.msvc.obj)
 add_custom_command(OUTPUT ${msvc_imports}
   COMMAND ${BYTECONV_CLANGXX} --target=${BYTECONV_MSVC_TARGET} -std=c++17 -fno-exceptions
-    -I${CMAKE_CURRENT_SOURCE_DIR}/include -I${BYTECONV_GENERATED_INCLUDE_DIR} -c ${members_source} -o ${msvc_imports}
+    -I${CMAKE_CURRENT_SOURCE_DIR}/include -I${BYTECONV_GENERATED_INCLUDE_DIR}/byteconv
+    -I${BYTECONV_GENERATED_INCLUDE_DIR} -c ${members_source} -o ${msvc_imports}
   DEPENDS ${members_source} ${BYTECONV_PUBLIC_HEADERS}
   COMMENT "Compiling the members' imports for ${BYTECONV_MSVC_TARGET}"
   VERBATIM)
@@ -62,4 +63,4 @@ add_custom_command(OUTPUT ${BYTECONV_MSVC_IMPORT_LIBRARY}
 add_custom_target(byteconv_msvc_import_library ALL DEPENDS ${BYTECONV_MSVC_IMPORT_LIBRARY})
 add_dependencies(byteconv byteconv_msvc_import_library)
 install(FILES ${BYTECONV_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  COMPONENT development)
+  COMPONENT byteconv_development)

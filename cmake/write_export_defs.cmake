@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.18...3.25)
 
 # Pairs the members' GNU names with their Microsoft-decorated names and writes the definition
 # files of the Windows DLL (cmake -P, run by the build):
@@ -125,6 +125,6 @@ endforeach()
 foreach(file IN ITEMS DLL_DEF IMPORT_DEF)
   string(TOLOWER "${file}" content)
   file(WRITE ${${file}}.new "${${content}}")
-  file(COPY_FILE ${${file}}.new ${${file}} ONLY_IF_DIFFERENT)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${${file}}.new ${${file}})
   file(REMOVE ${${file}}.new)
 endforeach()

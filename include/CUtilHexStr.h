@@ -7,8 +7,8 @@
 #ifndef BYTECONV_CUTILHEXSTR_H
 #define BYTECONV_CUTILHEXSTR_H
 
-#include "byteconv/version.h"
 #include "byteconv_export.h"
+#include "byteconv_version.h"
 
 class CUtilHexStr {
  public:

@@ -8,8 +8,8 @@
 #ifndef BYTECONV_CUTILHEXWCSTR_H
 #define BYTECONV_CUTILHEXWCSTR_H
 
-#include "byteconv/version.h"
 #include "byteconv_export.h"
+#include "byteconv_version.h"
 #include "byteconv_wide.h"
 
 class CUtilHexWcStr {

@@ -13,8 +13,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "byteconv/version.h"
 #include "byteconv_export.h"
+#include "byteconv_version.h"
 
 /* clang-format off */
 #if defined(_WIN32) && !defined(__CYGWIN__)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The DLL's version resource: 1.1.0.0 as file and product version, in the fixed part and in the
-// string table.
+// The DLL's version resource: the project's major.minor.patch and a fourth part 0 as file and
+// product version, in the fixed part and in the string table.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -40,16 +40,18 @@ class VersionResourceTest : public ::testing::Test {
 
 TEST_F(VersionResourceTest, FixedPartHoldsTheVersion) {
   const VS_FIXEDFILEINFO& version = fixed();
-  EXPECT_EQ(version.dwFileVersionMS, DWORD{0x00010001});  // 1.1
-  EXPECT_EQ(version.dwFileVersionLS, DWORD{0x00000000});  // .0.0
-  EXPECT_EQ(version.dwProductVersionMS, DWORD{0x00010001});
-  EXPECT_EQ(version.dwProductVersionLS, DWORD{0x00000000});
+  const DWORD high = DWORD{BYTECONV_TEST_MAJOR} << 16 | DWORD{BYTECONV_TEST_MINOR};
+  const DWORD low = DWORD{BYTECONV_TEST_PATCH} << 16;  // the fourth part is 0
+  EXPECT_EQ(version.dwFileVersionMS, high);
+  EXPECT_EQ(version.dwFileVersionLS, low);
+  EXPECT_EQ(version.dwProductVersionMS, high);
+  EXPECT_EQ(version.dwProductVersionLS, low);
   EXPECT_EQ(version.dwFileType, DWORD{VFT_DLL});
 }
 
 TEST_F(VersionResourceTest, StringTableHoldsTheVersion) {
-  EXPECT_EQ(text("FileVersion"), "1.1.0.0");
-  EXPECT_EQ(text("ProductVersion"), "1.1.0.0");
+  EXPECT_EQ(text("FileVersion"), BYTECONV_TEST_RESOURCE_VERSION);
+  EXPECT_EQ(text("ProductVersion"), BYTECONV_TEST_RESOURCE_VERSION);
   EXPECT_EQ(text("OriginalFilename"), "byteconv.dll");
 }
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds byteconv with BUILD_SHARED_LIBS=OFF and installs it into a temporary prefix: libbyteconv.a
 # and no shared library. The consumer, found with find_package, needs no byteconv at run time; the
-# same install through pkg-config links a fully static program (c++ -static) that runs.
+# same install through pkg-config links a fully static program (c++ -static) that runs; the CMake
+# package has the component static only.
 #   static.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -36,8 +37,10 @@ pc_dir=$(dirname "$(find "$prefix" -name byteconv.pc)")
 flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --static --cflags --libs byteconv)
 grep -q -- '-DBYTECONV_STATIC' <<<"$flags" || fail "pkg-config does not define BYTECONV_STATIC"
 # shellcheck disable=SC2086
-c++ -std=c++11 -static "$consumer/main.cpp" -o "$scratch/static-consumer" $flags
+c++ -std=c++11 -static "$consumer/main.cpp" -I"$consumer/config" -o "$scratch/static-consumer" $flags
 out=$("$scratch/static-consumer")
 [ "$out" = "68656C6C6F" ] || fail "the -static consumer printed '$out'"
 readelf -d "$scratch/static-consumer" 2>/dev/null | grep -q NEEDED && fail "the -static consumer is dynamic"
 echo "ok a -static program linked through pkg-config runs"
+
+bash "$source_dir/tests/package/components.sh" "$source_dir" "$prefix" no yes

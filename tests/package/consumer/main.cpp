@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Prints the hex text of "hello" and reads it back: 68656C6C6F and "hello". Reaches the headers
-// by both spellings, and holds to C++11 when built so.
+// by both spellings, and holds to C++11 when built so. Its own <version.h> (config/) comes after
+// byteconv's folders on the include path; built with CONSUMER_EXPECTED_VERSION, it checks
+// byteconv's version macros against it.
 #include <CUtilHexStr.h>
 #include <byteconv/CUtilByte.h>
 #include <byteconv/CUtilHexWcStr.h>
-#include <byteconv/version.h>
+#include <byteconv/byteconv_version.h>
+#include <version.h>
 
 #include <cstdio>
 #include <cstring>
 
 #define BYTECONV_CONSUMER_TEXT(x) #x
 #define BYTECONV_CONSUMER_STRING(x) BYTECONV_CONSUMER_TEXT(x)
+#ifndef APP_VERSION
+#error "<version.h> is not the consumer's own"
+#endif
 static_assert(BYTECONV_VERSION_MAJOR >= 1 && BYTECONV_VERSION == BYTECONV_VERSION_MAJOR * 10000 +
                                                                      BYTECONV_VERSION_MINOR * 100 +
                                                                      BYTECONV_VERSION_PATCH,
@@ -22,6 +28,9 @@ int main() {
       BYTECONV_CONSUMER_STRING(BYTECONV_VERSION_MAJOR) "." BYTECONV_CONSUMER_STRING(
           BYTECONV_VERSION_MINOR) "." BYTECONV_CONSUMER_STRING(BYTECONV_VERSION_PATCH);
   if (std::strcmp(version, BYTECONV_VERSION_STRING) != 0) return 1;
+#ifdef CONSUMER_EXPECTED_VERSION
+  if (std::strcmp(BYTECONV_VERSION_STRING, CONSUMER_EXPECTED_VERSION) != 0) return 1;
+#endif
   char text[11];
   unsigned char back[6] = {};
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(word);
