@@ -34,6 +34,7 @@ struct TextFields<char> {
   static constexpr auto encode = &Kernels::encodeDigits;
   static constexpr auto encodeSpaced = &Kernels::encodeSpacedDigits;
   static constexpr auto findNotDigit = &Kernels::findNotDigit;
+  static constexpr auto countDigits = &Kernels::countDigits;
   static constexpr auto scanSpaced = &Kernels::scanSpaced;
   static constexpr auto decodeSpaced = &Kernels::decodeSpaced;
 };
@@ -42,6 +43,7 @@ struct TextFields<Wide> {
   static constexpr auto encode = &Kernels::encodeDigitsWide;
   static constexpr auto encodeSpaced = &Kernels::encodeSpacedDigitsWide;
   static constexpr auto findNotDigit = &Kernels::findNotDigitWide;
+  static constexpr auto countDigits = &Kernels::countDigitsWide;
   static constexpr auto scanSpaced = &Kernels::scanSpacedWide;
   static constexpr auto decodeSpaced = &Kernels::decodeSpacedWide;
 };
@@ -130,6 +132,8 @@ void expectScansMatchScalar(const Kernels& table, const Unit* text, std::size_t 
                             const std::string& what) {
   const auto find = TextFields<Unit>::findNotDigit;
   ASSERT_EQ(kernelOf<Unit>(table, find)(text, length), (scalar().*find)(text, length)) << what;
+  const auto count = TextFields<Unit>::countDigits;
+  ASSERT_EQ(kernelOf<Unit>(table, count)(text, length), (scalar().*count)(text, length)) << what;
   const auto scan = TextFields<Unit>::scanSpaced;
   const SpacedScan expected = (scalar().*scan)(text, length);
   const SpacedScan actual = kernelOf<Unit>(table, scan)(text, length);

@@ -14,6 +14,7 @@
 //   encodeDigits:        2n digits of n bytes, no terminator
 //   encodeSpacedDigits:  pairs of n >= 1 bytes with a space between them, 3n - 1 units
 //   findNotDigit:        the index of the first unit that is no digit, or the length
+//   countDigits:         how many units are digits
 //   scanSpaced:          where a text stops being digits and white space, and its digits before
 //   decodeSpaced:        the bytes of a scanned text with an even number of digits, white space
 //                        skipped
@@ -50,6 +51,8 @@ struct Kernels {
                                  bool lower);
   std::size_t (*findNotDigit)(const char* text, std::size_t length);
   std::size_t (*findNotDigitWide)(const Wide* text, std::size_t length);
+  std::size_t (*countDigits)(const char* text, std::size_t length);
+  std::size_t (*countDigitsWide)(const Wide* text, std::size_t length);
   SpacedScan (*scanSpaced)(const char* text, std::size_t length);
   SpacedScan (*scanSpacedWide)(const Wide* text, std::size_t length);
   void (*decodeSpaced)(const char* text, std::size_t length, unsigned char* out);
@@ -159,6 +162,12 @@ static inline auto findNotDigitOf(const Kernels& k, const char*) {
 }
 static inline auto findNotDigitOf(const Kernels& k, const Wide*) {
   return k.findNotDigitWide;
+}
+static inline auto countDigitsOf(const Kernels& k, const char*) {
+  return k.countDigits;
+}
+static inline auto countDigitsOf(const Kernels& k, const Wide*) {
+  return k.countDigitsWide;
 }
 static inline auto scanSpacedOf(const Kernels& k, const char*) {
   return k.scanSpaced;

@@ -311,6 +311,8 @@ constexpr Kernels kNeon = {
     encodeSpacedDigits<Wide>,
     findNotDigitBlocks<NeonText, char>,
     findNotDigitBlocks<NeonText, Wide>,
+    countDigitBlocks<NeonText, char>,
+    countDigitBlocks<NeonText, Wide>,
     scanSpacedBlocks<NeonText, char>,
     scanSpacedBlocks<NeonText, Wide>,
     decodeSpacedChunks<char>,

@@ -55,13 +55,17 @@ inline unsigned lowestBit(std::uint64_t mask) {
   return static_cast<unsigned>(__builtin_ctzll(mask));
 }
 
-// Set bits of a mask; by halves, as the CPU's own count may be missing (the tables run on every
-// CPU with their instruction set).
+// Set bits of a mask: the CPU's own count where the build's instruction set has one (AVX2's
+// brings POPCNT; Arm's is part of Advanced SIMD), else by halves.
 inline std::size_t bitCount(std::uint64_t mask) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+  return static_cast<std::size_t>(__builtin_popcountll(mask));
+#else
   mask -= (mask >> 1) & 0x5555555555555555u;
   mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
   mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
   return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
+#endif
 }
 
 template <class Isa, class Unit>
@@ -77,6 +81,20 @@ std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
   if (at == length) return length;
   const std::uint64_t rest = Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
   return rest == 0 ? length : at + lowestBit(rest);
+}
+
+// The digits of whole blocks, the last one overlapping the one before it with the lanes they share
+// shifted out.
+template <class Isa, class Unit>
+std::size_t countDigitBlocks(const Unit* text, std::size_t length) {
+  constexpr std::size_t kBlock = Isa::kScanUnits;
+  if (length < kBlock) return countDigitsOf(Isa::tail(), text)(text, length);
+  std::size_t others = 0, at = 0;
+  for (; at + kBlock <= length; at += kBlock)
+    others += bitCount(Isa::notDigitMask(text + at));
+  if (at != length)
+    others += bitCount(Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at)));
+  return length - others;
 }
 
 // Adds the lanes of one block to `scan`, `lanes` of them from its `skip`th on; false when one is

@@ -251,6 +251,10 @@ struct TextKit {
     return Kit::Short::findNotDigit(text, length);
   }
   template <class Unit>
+  std::size_t countDigits(const Unit* text, std::size_t length) const {
+    return countDigitsOf(Kit::table(), text)(text, length);
+  }
+  template <class Unit>
   SpacedScan scanSpaced(const Unit* text, std::size_t length) const {
     return scanSpacedOf(Kit::table(), text)(text, length);
   }

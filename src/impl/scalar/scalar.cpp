@@ -26,6 +26,8 @@ constexpr Kernels kScalar = {
     encodeSpacedDigits<Wide>,
     findNotDigit<char>,
     findNotDigit<Wide>,
+    countDigits<char>,
+    countDigits<Wide>,
     scanSpaced<char>,
     scanSpaced<Wide>,
     decodeSpaced<char>,

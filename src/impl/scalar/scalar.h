@@ -171,6 +171,15 @@ constexpr bool isWhiteSpace(unsigned code) {
   return code == ' ' || (code >= '\t' && code <= '\r');
 }
 
+// How many units of a text are hex digits.
+template <class Unit>
+std::size_t countDigits(const Unit* text, std::size_t length) {
+  std::size_t digits = 0;
+  for (std::size_t at = 0; at < length; ++at)
+    digits += nibbleOf(unitAt(text, at)) != kNotHexDigit;
+  return digits;
+}
+
 // Finds where a text whose white space is skipped stops being hex, and counts its digits.
 template <class Unit>
 SpacedScan scanSpaced(const Unit* text, std::size_t length) {

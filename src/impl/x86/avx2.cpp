@@ -53,6 +53,8 @@ constexpr Kernels kAvx2 = {
     encodeSpacedDigitBlocks<Avx2, Wide>,
     findNotDigitBlocks<Avx2, char>,
     findNotDigitBlocks<Avx2, Wide>,
+    countDigitBlocks<Avx2, char>,
+    countDigitBlocks<Avx2, Wide>,
     scanSpacedBlocks<Avx2, char>,
     scanSpacedBlocks<Avx2, Wide>,
     decodeSpacedChunks<Avx2, char>,

@@ -141,6 +141,8 @@ constexpr Kernels kAvx512 = {
     encodeSpacedDigitBlocks<Avx512, Wide>,
     findNotDigitBlocks<Avx512, char>,
     findNotDigitBlocks<Avx512, Wide>,
+    countDigitBlocks<Avx512, char>,
+    countDigitBlocks<Avx512, Wide>,
     scanSpaced512<char>,
     scanSpaced512<Wide>,
     decodeSpacedChunks<Avx512, char>,

@@ -218,6 +218,8 @@ constexpr Kernels kSse41 = {
     encodeSpacedDigitBlocks<Sse41, Wide>,
     findNotDigitBlocks<Sse41, char>,
     findNotDigitBlocks<Sse41, Wide>,
+    countDigitBlocks<Sse41, char>,
+    countDigitBlocks<Sse41, Wide>,
     scanSpacedBlocks<Sse41, char>,
     scanSpacedBlocks<Sse41, Wide>,
     decodeSpacedChunks<Sse41, char>,
