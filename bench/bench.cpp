@@ -46,6 +46,8 @@ struct Data {
     copyOut.resize(2 * size + 1);
     spaced.resize(size == 0 ? 0 : 3 * size - 1);
     byteconv_hex_encode(spaced.data(), spaced.size(), bytes.data(), size, BYTECONV_SPACED);
+    colons = spaced;
+    std::replace(colons.begin(), colons.end(), ' ', ':');
     for (std::size_t at = 0; at < 2 * size; at += 60) {
       if (at != 0) lines.push_back('\n');
       lines.insert(lines.end(), text.begin() + at, text.begin() + std::min(at + 60, 2 * size));
@@ -74,6 +76,7 @@ struct Data {
     bytesOut.reserve(size + kRoom);
     copyOut.reserve(2 * size + kRoom);
     spaced.reserve(3 * size + kRoom);
+    colons.reserve(3 * size + kRoom);
     lines.reserve(3 * size + kRoom);
     ragged.reserve(4 * size + kRoom);
   }
@@ -86,6 +89,7 @@ struct Data {
   std::vector<unsigned char> bytesOut;
   std::vector<char> copyOut;
   std::vector<char> spaced;  // "AB CD ...", for the C interface's white-space skipping
+  std::vector<char> colons;  // "AB:CD:...", for its skipping of every unit that is no digit
   std::vector<char> lines;   // the digits in lines of 60
   std::vector<char> ragged;  // the digits in lines of random width, 1 to 200, each with its '\n'
 };
@@ -282,6 +286,7 @@ HEX_BENCHMARK("encode-spaced/c", encodeC<BYTECONV_SPACED>);
 HEX_BENCHMARK("decode/c", (decodeC<0, &Data::text>));
 HEX_BENCHMARK("decode/c-skip-space", (decodeC<BYTECONV_SKIP_SPACE, &Data::text>));
 HEX_BENCHMARK("decode/c-spaced-text", (decodeC<BYTECONV_SKIP_SPACE, &Data::spaced>));
+HEX_BENCHMARK("decode/c-colon-pairs", (decodeC<BYTECONV_SKIP_NON_DIGITS, &Data::colons>));
 HEX_BENCHMARK("decode/c-60-digit-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::lines>));
 HEX_BENCHMARK("decode/c-random-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::ragged>));
 HEX_BENCHMARK("validate/c-random-lines", checkRaggedC);

@@ -60,9 +60,10 @@ struct Call {
 
 template <class Unit>
 void checkDecode(const Unit* text, std::size_t length, const Call& call) {
-  const bool flagsOk = (call.flags & ~unsigned{BYTECONV_SKIP_SPACE}) == 0;
+  const bool flagsOk =
+      (call.flags & ~unsigned{BYTECONV_SKIP_SPACE | BYTECONV_SKIP_NON_DIGITS}) == 0;
   const bool textOk = !call.nullText || length == 0;
-  model::Decoded expected = model::decodeText(codesOf(text, length), call.flags != 0);
+  model::Decoded expected = model::decodeText(codesOf(text, length), call.flags);
   if (!flagsOk || !textOk) expected = {BYTECONV_ERR_ARGUMENT, 0, {}};
   std::size_t stop = 12345;
   const Unit* input = call.nullText ? nullptr : text;
@@ -86,8 +87,10 @@ void checkDecode(const Unit* text, std::size_t length, const Call& call) {
 // Into the text's own memory, or a few bytes before it: the bytes a separate decode gives.
 template <class Unit>
 void checkDecodeInPlace(const Unit* text, std::size_t length, unsigned flags, std::size_t before) {
-  const model::Decoded expected = model::decodeText(codesOf(text, length), flags != 0);
-  if (expected.result < 0 || (flags & ~unsigned{BYTECONV_SKIP_SPACE}) != 0) return;
+  const model::Decoded expected = model::decodeText(codesOf(text, length), flags);
+  if (expected.result < 0 ||
+      (flags & ~unsigned{BYTECONV_SKIP_SPACE | BYTECONV_SKIP_NON_DIGITS}) != 0)
+    return;
   const std::size_t lead = (before + sizeof(Unit) - 1) / sizeof(Unit) * sizeof(Unit);
   std::vector<unsigned char> memory(lead + length * sizeof(Unit) + 1, 0xA5);
   if (length != 0) std::memcpy(memory.data() + lead, text, length * sizeof(Unit));
@@ -152,6 +155,9 @@ void checkTables(const Unit* text, std::size_t length, const unsigned char* byte
   if (decodable) decodeSpacedOf(scalar, text)(text, length, expected.data());
   std::vector<Unit> encoded(3 * count + 1), vectorEncoded(3 * count + 1);
   if (const Kernels* table = vectorTableFor(length)) {
+    fuzz::check(
+        countDigitsOf(*table, text)(text, length) == countDigitsOf(scalar, text)(text, length),
+        "vector digit count differs from the scalar one");
     fuzz::check(findNotDigitOf(*table, text)(text, length) == bad,
                 "vector digit search differs from the scalar one");
     const SpacedScan vectorScan = scanSpacedOf(*table, text)(text, length);
@@ -190,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto capacity = static_cast<std::size_t>(static_cast<unsigned>(fuzz::takeInt(data, size)));
   const std::uint8_t switches = size > 0 ? data[0] : 0;
   if (size > 0) ++data, --size;
-  const Call call{flags & 0x87, capacity % 4096, (switches & 1) != 0, (switches & 2) != 0};
+  const Call call{flags & 0x8F, capacity % 4096, (switches & 1) != 0, (switches & 2) != 0};
   const std::size_t before = switches >> 2 & 7;
   const std::vector<char> narrow = fuzz::narrowText(data, size);
   const std::vector<Wide> wide = fuzz::wideText(data, size);

@@ -26,6 +26,7 @@
 #define BYTECONV_LOWER      1u  /* encode: digits a-f instead of A-F */
 #define BYTECONV_SPACED     2u  /* encode: one space (0x20) between pairs, none after the last */
 #define BYTECONV_SKIP_SPACE 4u  /* decode, check: skip ASCII white space (space, \t \n \v \f \r) anywhere */
+#define BYTECONV_SKIP_NON_DIGITS 8u /* since 1.2; decode, check: skip every unit that is no hex digit */
 
 #define BYTECONV_ERR_ARGUMENT (-1) /* a null pointer with a nonzero size, a flag this call does not take,
                                       a size whose result would not fit in ptrdiff_t */
@@ -52,9 +53,11 @@ BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_encode_groups(char *text, size
 BYTECONV_API ptrdiff_t BYTECONV_CALL byteconv_hex_encode_groups16(uint16_t *text, size_t capacity, const unsigned char *bytes, size_t count, size_t group, unsigned flags);
 
 /* Writes the bytes the text encodes and returns their number. Takes BYTECONV_SKIP_SPACE, with
-   which white space may stand anywhere, also between the two digits of a pair. The whole text is
-   validated first: the first unit that is no digit gives BYTECONV_ERR_DIGIT, an odd digit count
-   BYTECONV_ERR_ODD, and only then a `capacity` below the result BYTECONV_ERR_SPACE. `stop`, when
+   which white space may stand anywhere, also between the two digits of a pair, and
+   BYTECONV_SKIP_NON_DIGITS, with which any unit that is no digit may (the digits then pair up
+   across them, as basenc -d -i reads). The whole text is validated first: the first unit that is
+   no digit gives BYTECONV_ERR_DIGIT, an odd digit count BYTECONV_ERR_ODD, and only then a
+   `capacity` below the result BYTECONV_ERR_SPACE. `stop`, when
    not null, receives the index of the first unit not decoded: `length` on success, the
    offending unit, the unpaired digit, or 0 for the other errors. The bytes may be written into
    the text's own memory, or into memory that starts before it. */

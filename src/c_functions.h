@@ -2,7 +2,8 @@
 // The C interface (byteconv.h) written once over the text unit and over a kit of kernels:
 // argument checks and the order of the errors, then the kit's kernels. A kit is an object with
 //   encode(bytes, count, out, lower), encodeSpaced(bytes, count, out, lower) (count >= 1)
-//   findNotDigit(text, length), scanSpaced(text, length), decodeSpaced(text, length, out)
+//   findNotDigit(text, length), countDigits(text, length), scanSpaced(text, length),
+//   decodeSpaced(text, length, out)
 //   decode(digits, pairs, out): the pairs of digits already checked
 // with the contracts of impl/kernels.h. byteconv.cpp instantiates the functions with the
 // kit chosen on each call; where the symbols are resolved at load time each variant instantiates
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 #include "byteconv.h"
+#include "impl/generic/non_digits.h"
 #include "impl/scalar/scalar.h"
 
 namespace byteconv {
@@ -54,7 +56,7 @@ std::ptrdiff_t encodeText(const Kit& kit, Unit* text, std::size_t capacity,
 }
 
 // The index of the last digit of a text whose digits end before `length`: the unpaired one of
-// an odd count. Only white space stands after it.
+// an odd count. Only units that are skipped stand after it.
 template <class Unit>
 std::size_t lastDigit(const Unit* text, std::size_t length) {
   while (kernels::nibbleOf(kernels::unitAt(text, length - 1)) == kernels::kNotHexDigit)
@@ -62,31 +64,68 @@ std::size_t lastDigit(const Unit* text, std::size_t length) {
   return length - 1;
 }
 
+// Texts whose units that are no digits are skipped (BYTECONV_SKIP_NON_DIGITS) are decoded a chunk
+// at a time through a buffer on the stack in which those units have become spaces
+// (impl/generic/non_digits.h): the white-space decode then serves them, wide texts too, in the
+// narrow width.
+constexpr std::size_t kChunkUnits = 4096;
+
+// Decodes a text of an even number of digits, every other unit skipped. Each chunk is read
+// before its bytes are written, and a chunk never writes more bytes than half its units, so the
+// output may be the text's own memory. A chunk's odd digit opens the next one.
+template <class Kit, class Unit>
+void decodeNonDigitsSkipped(const Kit& kit, const Unit* text, std::size_t length,
+                            unsigned char* out) {
+  char chunk[1 + kChunkUnits];
+  std::size_t carried = 0;
+  for (std::size_t at = 0; at < length; at += kChunkUnits) {
+    const std::size_t units = length - at < kChunkUnits ? length - at : kChunkUnits;
+    const std::size_t digits =
+        carried + kernels::non_digits::blank(text + at, units, chunk + carried);
+    std::size_t end = carried + units;
+    if (digits % 2 != 0) {
+      while (chunk[end - 1] == ' ')
+        --end;
+      --end;
+    }
+    if (digits >= 2) kit.decodeSpaced(chunk, end, out);
+    out += digits / 2;
+    carried = digits % 2;
+    if (carried != 0) chunk[0] = chunk[end];
+  }
+}
+
 // What a text decodes to: its byte count, or an error and the unit it names.
+enum class Layout { digits, whiteSpace, nonDigits };
 struct Verdict {
   std::ptrdiff_t result;
   std::size_t stop;
-  bool skipsSpace;  // the text holds white space, which the decode must skip
+  Layout layout;  // what the decode must skip
 };
 
 template <class Kit, class Unit>
 Verdict verdictOn(const Kit& kit, const Unit* text, std::size_t length, unsigned flags) {
-  if ((flags & ~BYTECONV_SKIP_SPACE) != 0 || !present(text, length))
-    return {BYTECONV_ERR_ARGUMENT, 0, false};
-  // The digit search runs first also when white space is skipped: a text without any then costs
-  // what it costs without the flag, and the white-space scan starts at the first non-digit.
+  if ((flags & ~(BYTECONV_SKIP_SPACE | BYTECONV_SKIP_NON_DIGITS)) != 0 || !present(text, length))
+    return {BYTECONV_ERR_ARGUMENT, 0, Layout::digits};
+  // The digit search runs first also when other units are skipped: a text without any then
+  // costs what it costs without the flags, and the scan for them starts at the first non-digit.
   const std::size_t bad = kit.findNotDigit(text, length);
   if (bad == length) {
-    if (length % 2 != 0) return {BYTECONV_ERR_ODD, length - 1, false};
-    return {static_cast<std::ptrdiff_t>(length / 2), length, false};
+    if (length % 2 != 0) return {BYTECONV_ERR_ODD, length - 1, Layout::digits};
+    return {static_cast<std::ptrdiff_t>(length / 2), length, Layout::digits};
   }
-  if ((flags & BYTECONV_SKIP_SPACE) == 0) return {BYTECONV_ERR_DIGIT, bad, false};
+  if ((flags & BYTECONV_SKIP_NON_DIGITS) != 0) {
+    const std::size_t digits = bad + kit.countDigits(text + bad, length - bad);
+    if (digits % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit(text, length), Layout::digits};
+    return {static_cast<std::ptrdiff_t>(digits / 2), length, Layout::nonDigits};
+  }
+  if ((flags & BYTECONV_SKIP_SPACE) == 0) return {BYTECONV_ERR_DIGIT, bad, Layout::digits};
   kernels::SpacedScan scan = kit.scanSpaced(text + bad, length - bad);
   scan.stop += bad;
   scan.digits += bad;
-  if (scan.stop < length) return {BYTECONV_ERR_DIGIT, scan.stop, false};
-  if (scan.digits % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit(text, length), false};
-  return {static_cast<std::ptrdiff_t>(scan.digits / 2), length, true};
+  if (scan.stop < length) return {BYTECONV_ERR_DIGIT, scan.stop, Layout::digits};
+  if (scan.digits % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit(text, length), Layout::digits};
+  return {static_cast<std::ptrdiff_t>(scan.digits / 2), length, Layout::whiteSpace};
 }
 
 template <class Kit, class Unit>
@@ -114,10 +153,16 @@ std::ptrdiff_t decodeText(const Kit& kit, unsigned char* bytes, std::size_t capa
     report(stop, 0);
     return BYTECONV_ERR_SPACE;
   }
-  if (verdict.skipsSpace) {
-    kit.decodeSpaced(text, length, bytes);
-  } else {
-    kit.decode(text, count, bytes);
+  switch (verdict.layout) {
+    case Layout::digits:
+      kit.decode(text, count, bytes);
+      break;
+    case Layout::whiteSpace:
+      kit.decodeSpaced(text, length, bytes);
+      break;
+    case Layout::nonDigits:
+      decodeNonDigitsSkipped(kit, text, length, bytes);
+      break;
   }
   report(stop, length);
   return verdict.result;

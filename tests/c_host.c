@@ -140,7 +140,7 @@ static void checkDecode(void) {
         "the text decides before the capacity");
   check(byteconv_hex_decode(NULL, 1, "0a", 2, 0, &stop) == BYTECONV_ERR_ARGUMENT && stop == 0 &&
             byteconv_hex_check(NULL, 2, 0, &stop) == BYTECONV_ERR_ARGUMENT &&
-            byteconv_hex_decode(bytes, 4, "0x", 2, 8, &stop) == BYTECONV_ERR_ARGUMENT,
+            byteconv_hex_decode(bytes, 4, "0x", 2, 16, &stop) == BYTECONV_ERR_ARGUMENT,
         "ERR_ARGUMENT comes first");
   check(byteconv_hex_decode(NULL, 0, NULL, 0, 0, &stop) == 0 && stop == 0,
         "decode(NULL, 0, NULL, 0, 0, &stop) is 0");

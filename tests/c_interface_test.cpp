@@ -118,6 +118,15 @@ TYPED_TEST(CInterfaceTest, DecodeAndCheckGiveTheResultAndStopOfEachCase) {
        BYTECONV_SKIP_SPACE, BYTECONV_ERR_DIGIT, 2},
       {"0aFF", 1, BYTECONV_ERR_ARGUMENT, 0},
       {"0aFF", BYTECONV_SPACED, BYTECONV_ERR_ARGUMENT, 0},
+      {"0aFF", 16, BYTECONV_ERR_ARGUMENT, 0},
+      {"0a:ff", BYTECONV_SKIP_NON_DIGITS, 2, 5},
+      {"x0-a g F\xff\x80"
+       "F..",
+       BYTECONV_SKIP_NON_DIGITS, 2, 13},
+      {std::string("0\0a", 3), BYTECONV_SKIP_NON_DIGITS, 1, 3},
+      {"0a:F:", BYTECONV_SKIP_NON_DIGITS, BYTECONV_ERR_ODD, 3},
+      {"--::", BYTECONV_SKIP_NON_DIGITS, 0, 4},
+      {"0a F:f", BYTECONV_SKIP_SPACE | BYTECONV_SKIP_NON_DIGITS, 2, 6},
   };
   for (const Case& c : cases) {
     const std::vector<Unit> text = unitsOf<Unit>(c.text);
@@ -156,9 +165,9 @@ TYPED_TEST(CInterfaceTest, DecodeMatchesTheModelOnRandomTexts) {
       if (variety == 2 && rng() % 8 != 0 && !model::isHexDigit(code)) code = ' ';
       unit = static_cast<Unit>(code);
     }
-    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}}) {
-      const model::Decoded expected =
-          model::decodeText(codesOf(text), (flags & BYTECONV_SKIP_SPACE) != 0);
+    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}, unsigned{BYTECONV_SKIP_NON_DIGITS},
+                           unsigned{BYTECONV_SKIP_SPACE | BYTECONV_SKIP_NON_DIGITS}}) {
+      const model::Decoded expected = model::decodeText(codesOf(text), flags);
       std::size_t stop = 12345;
       ASSERT_EQ(TypeParam::check(text.data(), length, flags, &stop), expected.result);
       ASSERT_EQ(stop, expected.stop);
@@ -234,14 +243,15 @@ TYPED_TEST(CInterfaceTest, NothingAfterTheLengthIsRead) {
   ASSERT_TRUE(page.usable());
   std::mt19937 rng(9);
   for (std::size_t length = 0; length <= 260; ++length) {
-    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}}) {
+    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}, unsigned{BYTECONV_SKIP_NON_DIGITS}}) {
+      const char skipped = flags == BYTECONV_SKIP_SPACE ? ' ' : ':';
       std::string digits;
       for (std::size_t i = 0; i < length; ++i)
-        digits += (flags != 0 && rng() % 3 == 0) ? ' ' : "0123456789abcdef"[rng() % 16];
+        digits += (flags != 0 && rng() % 3 == 0) ? skipped : "0123456789abcdef"[rng() % 16];
       const std::vector<Unit> text = unitsOf<Unit>(digits);
       Unit* placed = reinterpret_cast<Unit*>(page.end()) - length;
       if (length != 0) std::memcpy(placed, text.data(), length * sizeof(Unit));
-      const model::Decoded expected = model::decodeText(codesOf(text), flags != 0);
+      const model::Decoded expected = model::decodeText(codesOf(text), flags);
       std::size_t stop = 0;
       ASSERT_EQ(TypeParam::check(placed, length, flags, &stop), expected.result) << length;
       std::vector<unsigned char> out(length / 2 + 1);
@@ -271,16 +281,17 @@ TYPED_TEST(CInterfaceTest, DecodesInPlace) {
   using Unit = typename TypeParam::Unit;
   std::mt19937 rng(21);
   for (std::size_t length = 0; length <= 400; length += 1 + length / 16) {
-    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}}) {
+    for (unsigned flags : {0u, unsigned{BYTECONV_SKIP_SPACE}, unsigned{BYTECONV_SKIP_NON_DIGITS}}) {
       for (std::size_t before : {0, 1, 3, 8}) {
+        const char* skipped = flags == BYTECONV_SKIP_SPACE ? " \n\r\t" : ":-gZ";
         std::string digits;
-        for (std::size_t i = 0; i < length; ++i) {  // `length` digits, white space among them
+        for (std::size_t i = 0; i < length; ++i) {  // `length` digits, others among them
           digits += "0123456789abcdefABCDEF"[rng() % 22];
-          if (flags != 0 && rng() % 2 == 0) digits += " \n\r\t"[rng() % 4];
+          if (flags != 0 && rng() % 2 == 0) digits += skipped[rng() % 4];
         }
         if (length % 2 != 0) digits += '0';
         const std::vector<Unit> text = unitsOf<Unit>(digits);
-        const model::Decoded expected = model::decodeText(codesOf(text), flags != 0);
+        const model::Decoded expected = model::decodeText(codesOf(text), flags);
         ASSERT_GE(expected.result, 0);
         const std::size_t lead = (before + sizeof(Unit) - 1) / sizeof(Unit) * sizeof(Unit);
         std::vector<unsigned char> memory(lead + text.size() * sizeof(Unit) + 1, 0xA5);
@@ -296,6 +307,46 @@ TYPED_TEST(CInterfaceTest, DecodesInPlace) {
         for (std::size_t i = 0; i < lead - before; ++i)
           ASSERT_EQ(memory[i], 0xA5);
       }
+    }
+  }
+}
+
+// Texts with other units skipped are decoded a few thousand units at a time: a pair split by
+// the end of one such chunk, or a chunk of other units alone, decodes as the model says, in
+// another buffer and in the text's own memory.
+TYPED_TEST(CInterfaceTest, SkipsNonDigitsAcrossLongTexts) {
+  using Unit = typename TypeParam::Unit;
+  std::mt19937 rng(33);
+  for (std::size_t length : {4095, 4096, 4097, 8191, 9000, 13001}) {
+    for (unsigned density : {2u, 5u, 1000u}) {  // one unit in `density` is a digit, or all
+      std::string digits;
+      for (std::size_t i = 0; i < length; ++i) {
+        const bool digit = density == 1000 ? i < 4000 || i > 8300 : rng() % density == 0;
+        digits += digit ? "0123456789abcdefABCDEF"[rng() % 22] : ":-g \x7f"[rng() % 5];
+      }
+      std::vector<Unit> text = unitsOf<Unit>(digits);
+      if (model::decodeText(codesOf(text), BYTECONV_SKIP_NON_DIGITS).result < 0) {
+        // An odd count made even by the last unit.
+        text.back() = static_cast<Unit>(model::isHexDigit(codesOf(text).back()) ? ':' : '0');
+      }
+      const model::Decoded expected = model::decodeText(codesOf(text), BYTECONV_SKIP_NON_DIGITS);
+      ASSERT_GE(expected.result, 0) << length;
+      GuardedBuffer<unsigned char> out(expected.bytes.size());
+      std::size_t stop = 0;
+      ASSERT_EQ(TypeParam::decode(out.data(), expected.bytes.size(), text.data(), text.size(),
+                                  BYTECONV_SKIP_NON_DIGITS, &stop),
+                expected.result);
+      EXPECT_EQ(stop, text.size());
+      ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.bytes.size()),
+                expected.bytes)
+          << length << " " << density;
+      ASSERT_TRUE(out.untouchedOutside(0, expected.bytes.size()));
+      std::vector<Unit> own = text;
+      auto* bytes = reinterpret_cast<unsigned char*>(own.data());
+      ASSERT_EQ(TypeParam::decode(bytes, expected.bytes.size(), own.data(), own.size(),
+                                  BYTECONV_SKIP_NON_DIGITS, nullptr),
+                expected.result);
+      ASSERT_EQ(std::vector<unsigned char>(bytes, bytes + expected.bytes.size()), expected.bytes);
     }
   }
 }

@@ -80,14 +80,17 @@ struct Decoded {
   std::vector<unsigned char> bytes;
 };
 
-inline Decoded decodeText(const std::vector<unsigned>& codes, bool skipSpace) {
+// `flags` as decode takes them (BYTECONV_SKIP_SPACE, BYTECONV_SKIP_NON_DIGITS).
+inline Decoded decodeText(const std::vector<unsigned>& codes, unsigned flags) {
+  const bool skipSpace = (flags & BYTECONV_SKIP_SPACE) != 0;
+  const bool skipAll = (flags & BYTECONV_SKIP_NON_DIGITS) != 0;
   std::string digits;
   std::size_t lastDigit = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (isHexDigit(codes[i])) {
       digits += static_cast<char>(codes[i]);
       lastDigit = i;
-    } else if (!skipSpace || !isWhiteSpace(codes[i])) {
+    } else if (!skipAll && (!skipSpace || !isWhiteSpace(codes[i]))) {
       return {BYTECONV_ERR_DIGIT, i, {}};
     }
   }

@@ -167,7 +167,7 @@ TEST_P(VariantCTest, EncodesAsTheModelAndWritesNothingElse) {
 template <class Unit>
 void expectDecodes(const CFunctions& c, const std::vector<unsigned>& codes, std::size_t offset,
                    unsigned flags, const std::string& what) {
-  const model::Decoded expected = model::decodeText(codes, (flags & BYTECONV_SKIP_SPACE) != 0);
+  const model::Decoded expected = model::decodeText(codes, flags);
   const PlacedText<Unit> text(codes, offset);
   std::size_t stop = 12345;
   ASSERT_EQ(c.checkOf(text.data())(text.data(), codes.size(), flags, &stop), expected.result)
@@ -216,7 +216,8 @@ void checkDecode(const CFunctions& c) {
     for (std::size_t at = 0; at < length; ++at) {
       std::vector<unsigned> codes = digits;
       codes[at] = bad[(at + length) % bad.size()];
-      expectDecodes<Unit>(c, codes, length % 3, BYTECONV_SKIP_SPACE * (at % 2),
+      const unsigned flags[] = {0, BYTECONV_SKIP_SPACE, BYTECONV_SKIP_NON_DIGITS};
+      expectDecodes<Unit>(c, codes, length % 3, flags[at % 3],
                           "bad unit " + std::to_string(codes[at]) + " at " + std::to_string(at) +
                               " of " + std::to_string(length));
     }
@@ -238,6 +239,8 @@ TEST_P(VariantCTest, SkipsWhiteSpaceOfEveryKind) {
     expectDecodes<char>(c(), codes, 0, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
     expectDecodes<Wide>(c(), codes, 1, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
     expectDecodes<char>(c(), codes, 0, 0, "not skipped " + std::to_string(length));
+    expectDecodes<Wide>(c(), codes, 1, BYTECONV_SKIP_NON_DIGITS,
+                        "spaced, all skipped " + std::to_string(length));
   }
 }
 
@@ -246,7 +249,7 @@ TEST_P(VariantCTest, DecodesInPlace) {
   std::mt19937 rng(3);
   for (std::size_t length = 0; length <= 300; length += 2) {
     const std::vector<unsigned> codes = randomDigits(rng, length);
-    const model::Decoded expected = model::decodeText(codes, false);
+    const model::Decoded expected = model::decodeText(codes, 0);
     PlacedText<char> text(codes, 0);
     ASSERT_EQ(c().decode(text.bytes(), length, text.data(), length, 0, nullptr), expected.result);
     ASSERT_EQ(std::vector<unsigned char>(text.bytes(), text.bytes() + length / 2), expected.bytes)
