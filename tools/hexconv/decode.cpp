@@ -25,44 +25,25 @@ bool isHexDigit(unsigned char c) {
          static_cast<unsigned char>((c | 0x20) - 'a') < 6;
 }
 
-// Blanks a chunk of a fixed size: a loop the compiler makes vector code of.
-template <std::size_t kSize>
-void blankChunk(char* text) {
-  for (std::size_t i = 0; i < kSize; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    text[i] = isHexDigit(c) ? static_cast<char>(c) : ' ';
-  }
-}
-
-// --ignore-garbage: every byte that is not a hex digit becomes a space, which the library
-// skips, so that a block decodes in one call however much garbage it holds.
-void blankGarbage(char* text, std::size_t size) {
-  constexpr std::size_t kChunk = 64;
-  std::size_t at = 0;
-  for (; at + kChunk <= size; at += kChunk)
-    blankChunk<kChunk>(text + at);
-  for (; at < size; ++at) {
-    if (!isHexDigit(static_cast<unsigned char>(text[at]))) text[at] = ' ';
-  }
-}
-
-// Where a text is cut for one library call: after its last white space, when that is among its
-// last kTail bytes, else at its end. Dumps come in lines of pairs or in spaced pairs, so the
-// cut text then holds an even number of digits, which the library decodes in one call; an odd
-// count costs a second call, to decode all but the last digit.
-std::size_t cutOf(const char* text, std::size_t length) {
+// Where a text is cut for one library call: after its last byte that the decode skips (white
+// space, or with --ignore-garbage any byte that is no digit), when that is among its last kTail
+// bytes, else at its end. Dumps come in lines of pairs or in separated pairs, so the cut text
+// then holds an even number of digits, which the library decodes in one call; an odd count
+// costs a second call, to decode all but the last digit.
+std::size_t cutOf(const char* text, std::size_t length, bool ignoreGarbage) {
   const std::size_t floor = length > kTail ? length - kTail : 0;
   for (std::size_t at = length; at > floor; --at) {
-    if (isAsciiSpace(text[at - 1])) return at;
+    const auto c = static_cast<unsigned char>(text[at - 1]);
+    if (ignoreGarbage ? !isHexDigit(c) : isAsciiSpace(text[at - 1])) return at;
   }
   return length;
 }
 
-// Decodes blocks of text, white space skipped, each by one library call (and one more when the
-// cut text holds an odd number of digits, or at a bad byte); with --ignore-garbage the block's
-// garbage is blanked first. What follows the cut of a block is carried, and so is a last digit
-// left without its partner before it: they are put just before the next block, so that they
-// decode with it.
+// Decodes blocks of text, white space (or with --ignore-garbage every byte that is no digit)
+// skipped by the library, each block by one library call (and one more when the cut text holds
+// an odd number of digits, or at a bad byte). What follows the cut of a block is carried, and so
+// is a last digit left without its partner before it: they are put just before the next block,
+// so that they decode with it.
 class Decoder {
  public:
   Decoder(Output& output, const char* inputName, bool ignoreGarbage)
@@ -90,14 +71,13 @@ class Decoder {
 
  private:
   bool decodeWithCarried(std::size_t size, bool last) {
-    if (ignoreGarbage_) blankGarbage(block(), size);
     char* const text = block() - carried_;
     const std::size_t length = carried_ + size;
     moved_ = digitCarried_ ? Moved{0, carryOffset_} : Moved{kNone, 0};
     textOffset_ = offset_ - carried_;
     offset_ += size;
     digitCarried_ = false;
-    const std::size_t cut = last ? length : cutOf(text, length);
+    const std::size_t cut = last ? length : cutOf(text, length, ignoreGarbage_);
     if (!decodeText(text, cut)) return false;
     carry(text + cut, length - cut);
     return output_.error() == 0;
@@ -134,7 +114,7 @@ class Decoder {
     return reportBadByte(stop, static_cast<unsigned char>(text[stop]));
   }
 
-  // Writes the bytes of text[0, end), which holds digits and white space only. Returns the
+  // Writes the bytes of text[0, end), which holds digits and skipped bytes only. Returns the
   // index of a last digit without its pair, which is not decoded, or `end`.
   std::size_t writeWholePairs(const char* text, std::size_t end) {
     std::size_t unpaired = end;
@@ -154,8 +134,8 @@ class Decoder {
       stop = length;
       return 0;
     }
-    const std::ptrdiff_t count =
-        byteconv_hex_decode(out, most, text, length, BYTECONV_SKIP_SPACE, &stop);
+    const unsigned flags = ignoreGarbage_ ? BYTECONV_SKIP_NON_DIGITS : BYTECONV_SKIP_SPACE;
+    const std::ptrdiff_t count = byteconv_hex_decode(out, most, text, length, flags, &stop);
     if (count > 0) output_.commit(static_cast<std::size_t>(count));
     return count;
   }
