@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <byteconv.h>
+
 #include "cpu_features.h"
 #include "widths.h"
 
@@ -76,6 +78,53 @@ TYPED_TEST(PathTest, LongInputsTakeTheCpusFastestKernels) {
   EXPECT_EQ(ran, expected) << "fromByteArrayWithWS";
   std::printf("paths: %s members took %s\n", TypeParam::kName,
               ran.empty() ? "scalar" : ran.begin()->c_str());
+}
+
+// The table whose kernels the C interface's longer inputs take: that of the newest implementation
+// the CPU runs; none where that one's longer inputs take the scalar definition (SSE2), or where its
+// spaced decoder has no block loop that tells its path (NEON).
+std::set<std::string> expectedTextRun() {
+#if defined(BYTECONV_ONLY_SCALAR)
+  return {};
+#else
+  const std::string best = cpu::runnableImplementations().back();
+  if (best == "scalar" || best == "sse2" || best == "neon") return {};
+  return {best};
+#endif
+}
+
+// A long text of pairs with white space of uneven widths between them, which the spaced decoders
+// squeeze through their own instruction set's block decoder: the only kernel of the C interface
+// that tells its path. Each variant's C functions must take their own implementation's table.
+TYPED_TEST(PathTest, SpacedDecodeTakesTheCpusFastestTable) {
+  using Unit = typename TypeParam::Unit;
+  static const char kSpaces[][4] = {" ", "\t", "  ", "\r\n", "", " \n "};
+  std::vector<Unit> text;
+  std::vector<unsigned char> expected;
+  for (unsigned pair = 0; pair < 300; ++pair) {
+    const unsigned value = pair * 37 % 256;
+    text.push_back(static_cast<Unit>("0123456789abcdef"[value >> 4]));
+    text.push_back(static_cast<Unit>("0123456789ABCDEF"[value & 15]));
+    for (const char* space = kSpaces[pair * 7 % 6]; *space != 0; ++space)
+      text.push_back(static_cast<Unit>(*space));
+    expected.push_back(static_cast<unsigned char>(value));
+  }
+  std::vector<unsigned char> bytes(expected.size());
+  std::size_t stop = 0;
+  const auto ran = tablesRunBy([&] {
+    std::ptrdiff_t written;
+    if constexpr (sizeof(Unit) == 1) {
+      written = byteconv_hex_decode(bytes.data(), bytes.size(), text.data(), text.size(),
+                                    BYTECONV_SKIP_SPACE, &stop);
+    } else {
+      written = byteconv_hex_decode16(bytes.data(), bytes.size(),
+                                      reinterpret_cast<const std::uint16_t*>(text.data()),
+                                      text.size(), BYTECONV_SKIP_SPACE, &stop);
+    }
+    EXPECT_EQ(written, static_cast<std::ptrdiff_t>(expected.size()));
+  });
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(ran, expectedTextRun()) << "byteconv_hex_decode with BYTECONV_SKIP_SPACE";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #if defined(BYTECONV_VARIANTS)
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ struct CFunctions {
   auto checkOf(const char*) const { return check; }
   auto checkOf(const Wide*) const { return checkWide; }
 };
+
+// How a test names its row in messages: by the variant's name. Without this gtest prints the
+// row's bytes, its padding among them, which memcheck reports as uninitialised where the rows
+// are built at run time.
+void PrintTo(const CFunctions& functions, std::ostream* out) {
+  *out << functions.name;
+}
 
 CFunctions cFunctionsOf(const variants::EntryPoints& e) {
   return {e.name,      e.variant,       e.hexEncode, e.hexEncodeWide,

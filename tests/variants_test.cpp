@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ struct Members {
     return decodeWide(text, bytes, capacity);
   }
 };
+
+// How a test names its row in messages: by the variant's name. Without this gtest prints the
+// row's bytes, its padding among them, which memcheck reports as uninitialised where the rows
+// are built at run time.
+void PrintTo(const Members& members, std::ostream* out) {
+  *out << members.name;
+}
 
 Members membersOf(const variants::EntryPoints& e) {
   return {e.name,
