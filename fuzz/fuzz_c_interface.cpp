@@ -2,7 +2,8 @@
 // The C interface, both widths, any flags, capacities and null pointers: check and decode
 // against the model in result, stop and every byte (guards included), nothing written on an
 // error, decoding in place, encode against the model; the same for one of the variants the CPU
-// runs; and one vector text table against the scalar one on the same text and bytes.
+// runs; and the C interface's kernels of one vector table against the scalar ones on the same
+// text and bytes.
 #include <byteconv.h>
 
 #include <algorithm>

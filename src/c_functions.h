@@ -5,10 +5,9 @@
 //   findNotDigit(text, length), countDigits(text, length), scanSpaced(text, length),
 //   decodeSpaced(text, length, out)
 //   decode(digits, pairs, out): the pairs of digits already checked
-// with the contracts of impl/kernels.h. byteconv.cpp instantiates the functions with the
-// kit chosen on each call; where the symbols are resolved at load time each variant instantiates
-// them with its own (impl/generic/variant_members.h). Everything here has internal linkage, so no
-// copy built for one instruction set serves another.
+// with the contracts of impl/kernels.h. Each variant instantiates the functions with its own kit
+// (impl/generic/variant_members.h), for its longer inputs and its errors. Everything here has
+// internal linkage, so no copy built for one instruction set serves another.
 #ifndef BYTECONV_C_FUNCTIONS_H
 #define BYTECONV_C_FUNCTIONS_H
 

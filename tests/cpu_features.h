@@ -105,8 +105,8 @@ inline std::vector<std::string> runnableImplementations() {
 
 // The kernel tables this build has that the CPU can run, in the order the library lists them
 // (fastest last): the scalar definition, which the SSE2 implementation's long inputs take too; NEON
-// on 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1
-// and AVX2, whose table the AVX-512 implementation shares.
+// on 64-bit Arm, unless the build takes only the scalar path (`baselineInBuild`); on x86, SSE4.1,
+// AVX2 and AVX-512.
 inline std::vector<std::string> expectedKernels(bool baselineInBuild) {
   std::vector<std::string> names;
   for (const std::string& name : runnableImplementations()) {

@@ -89,10 +89,11 @@ BYTECONV_CHOICE_HELPER Variant variantFor(dispatch::Implementation implementatio
 #else
 #define BYTECONV_NEON_VARIANTS(X, ARGUMENT)
 #endif
-#define BYTECONV_FOR_EACH_VARIANT(X, ARGUMENT)                                   \
-  BYTECONV_X86_64_VARIANTS(X, ARGUMENT)                                          \
-  BYTECONV_X86_ONLY_VARIANTS(X, ARGUMENT) BYTECONV_BASELINE_VARIANT(X, ARGUMENT) \
-      BYTECONV_NEON_VARIANTS(X, ARGUMENT) X(scalar, ARGUMENT)
+// clang-format off
+#define BYTECONV_FOR_EACH_VARIANT(X, ARGUMENT)                                      \
+  BYTECONV_X86_64_VARIANTS(X, ARGUMENT) BYTECONV_X86_ONLY_VARIANTS(X, ARGUMENT)  \
+  BYTECONV_BASELINE_VARIANT(X, ARGUMENT) BYTECONV_NEON_VARIANTS(X, ARGUMENT) X(scalar, ARGUMENT)
+// clang-format on
 
 // Each variant's bulk members and C functions (byteconv.h), with the argument checks built in.
 #define BYTECONV_DECLARE_VARIANT(NAME, UNUSED)                                                \

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The NEON variant (variants.h) of 64-bit Arm, whose every CPU has Advanced SIMD: the NEON entry
 // points of neon.h, which cover every length (short ones in one or two overlapping steps), for the
-// members; the NEON text table for the C functions.
+// members; the NEON table's text kernels for the C functions.
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The AVX-512 text table: the AVX2 kernels, and a white-space squeeze that compresses the
-// digits of 64 units at a time with one VBMI2 instruction, for text whose white space follows
-// no layout of its own (lines of every width). Built with AVX-512 BW and VBMI2 on top of AVX2,
-// on 64-bit x86 only, and only chosen where the CPU and the operating system support them.
+// The AVX-512 table: AVX2's kernels for the members, and for the C interface a white-space
+// squeeze that compresses the digits of 64 units at a time with one VBMI2 instruction, for text
+// whose white space follows no layout of its own (lines of every width). Built with AVX-512 BW
+// and VBMI2 on top of AVX2, on 64-bit x86 only, and only chosen where the CPU and the operating
+// system support them.
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
