@@ -5,9 +5,11 @@
 // below from each vector block loop that runs; without probes the library never calls it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <byteconv.h>
@@ -125,6 +127,50 @@ TYPED_TEST(PathTest, SpacedDecodeTakesTheCpusFastestTable) {
   });
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(ran, expectedTextRun()) << "byteconv_hex_decode with BYTECONV_SKIP_SPACE";
+}
+
+// Long inputs of the C functions' other kernels: lowercase and spaced encodes, the digit search of
+// a check, the white-space scan and the digit count of texts with units to skip. Each takes its
+// variant's own implementation's table.
+TYPED_TEST(PathTest, CFunctionsTakeTheCpusFastestTable) {
+  using Unit = typename TypeParam::Unit;
+  using Wire = std::conditional_t<sizeof(Unit) == 1, char, std::uint16_t>;
+  std::vector<unsigned char> bytes(300);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(i * 11);
+  std::vector<Wire> text(3 * bytes.size());
+  const auto encode = [&](unsigned flags) {
+    if constexpr (sizeof(Unit) == 1) {
+      return byteconv_hex_encode(text.data(), text.size(), bytes.data(), bytes.size(), flags);
+    } else {
+      return byteconv_hex_encode16(text.data(), text.size(), bytes.data(), bytes.size(), flags);
+    }
+  };
+  const auto check = [&](std::size_t length, unsigned flags) {
+    if constexpr (sizeof(Unit) == 1) {
+      return byteconv_hex_check(text.data(), length, flags, nullptr);
+    } else {
+      return byteconv_hex_check16(text.data(), length, flags, nullptr);
+    }
+  };
+  const auto count = static_cast<std::ptrdiff_t>(bytes.size());
+  const std::set<std::string> expected = expectedTextRun();
+  EXPECT_EQ(tablesRunBy([&] { EXPECT_EQ(encode(BYTECONV_LOWER), 2 * count); }), expected)
+      << "byteconv_hex_encode with BYTECONV_LOWER";
+  EXPECT_EQ(tablesRunBy([&] { EXPECT_EQ(check(2 * bytes.size(), 0), count); }), expected)
+      << "byteconv_hex_check";
+  EXPECT_EQ(tablesRunBy([&] { EXPECT_EQ(encode(BYTECONV_SPACED), 3 * count - 1); }), expected)
+      << "byteconv_hex_encode with BYTECONV_SPACED";
+  EXPECT_EQ(
+      tablesRunBy([&] { EXPECT_EQ(check(3 * bytes.size() - 1, BYTECONV_SKIP_SPACE), count); }),
+      expected)
+      << "byteconv_hex_check with BYTECONV_SKIP_SPACE";
+  for (Wire& unit : text)
+    unit = unit == ' ' ? static_cast<Wire>(':') : unit;
+  EXPECT_EQ(
+      tablesRunBy([&] { EXPECT_EQ(check(3 * bytes.size() - 1, BYTECONV_SKIP_NON_DIGITS), count); }),
+      expected)
+      << "byteconv_hex_check with BYTECONV_SKIP_NON_DIGITS";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out,
   if (count < Isa::kEncodeBytes) {
     return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
   }
+  BYTECONV_NOTE_PATH(Isa);
   const auto table = Isa::digitTable(lower);
   forEachBlock<Isa::kEncodeBytes>(
       count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); });
@@ -43,6 +44,7 @@ void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit
   if (count - 1 < Isa::kSpacedBytes) {
     return encodeSpacedDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
   }
+  BYTECONV_NOTE_PATH(Isa);
   const auto table = Isa::digitTable(lower);
   forEachBlock<Isa::kSpacedBytes>(
       count - 1, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table); });
@@ -74,6 +76,7 @@ std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
   if (length < kBlock) {
     return findNotDigitOf(Isa::tail(), text)(text, length);
   }
+  BYTECONV_NOTE_PATH(Isa);
   std::size_t at = 0;
   for (; at + kBlock <= length; at += kBlock) {
     if (!Isa::allDigits(text + at)) return at + lowestBit(Isa::notDigitMask(text + at));
@@ -89,6 +92,7 @@ template <class Isa, class Unit>
 std::size_t countDigitBlocks(const Unit* text, std::size_t length) {
   constexpr std::size_t kBlock = Isa::kScanUnits;
   if (length < kBlock) return countDigitsOf(Isa::tail(), text)(text, length);
+  BYTECONV_NOTE_PATH(Isa);
   std::size_t others = 0, at = 0;
   for (; at + kBlock <= length; at += kBlock)
     others += bitCount(Isa::notDigitMask(text + at));
@@ -123,6 +127,7 @@ SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
   if (length < kBlock) {
     return scanSpacedOf(Isa::tail(), text)(text, length);
   }
+  BYTECONV_NOTE_PATH(Isa);
   SpacedScan scan{0, 0};
   while (scan.stop + kBlock <= length) {
     auto counts = Isa::noDigits();
