@@ -26,26 +26,14 @@ namespace {
 namespace variants = byteconv::kernels::variants;
 using byteconv::kernels::Wide;
 
-struct CFunctions {
-  const char* name;
-  variants::Variant variant;
-  std::ptrdiff_t (*encode)(char*, std::size_t, const unsigned char*, std::size_t,
-                           unsigned) noexcept;
-  std::ptrdiff_t (*encodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
-                               unsigned) noexcept;
-  std::ptrdiff_t (*decode)(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
-                           std::size_t*) noexcept;
-  std::ptrdiff_t (*decodeWide)(unsigned char*, std::size_t, const Wide*, std::size_t, unsigned,
-                               std::size_t*) noexcept;
-  std::ptrdiff_t (*check)(const char*, std::size_t, unsigned, std::size_t*) noexcept;
-  std::ptrdiff_t (*checkWide)(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
-
-  auto encodeOf(char*) const { return encode; }
-  auto encodeOf(Wide*) const { return encodeWide; }
-  auto decodeOf(const char*) const { return decode; }
-  auto decodeOf(const Wide*) const { return decodeWide; }
-  auto checkOf(const char*) const { return check; }
-  auto checkOf(const Wide*) const { return checkWide; }
+// One variant's C functions (the library's list of them), picked by text unit.
+struct CFunctions : variants::EntryPoints {
+  auto encodeOf(char*) const { return hexEncode; }
+  auto encodeOf(Wide*) const { return hexEncodeWide; }
+  auto decodeOf(const char*) const { return hexDecode; }
+  auto decodeOf(const Wide*) const { return hexDecodeWide; }
+  auto checkOf(const char*) const { return hexCheck; }
+  auto checkOf(const Wide*) const { return hexCheckWide; }
 };
 
 // How a test names its row in messages: by the variant's name. Without this gtest prints the
@@ -56,8 +44,7 @@ void PrintTo(const CFunctions& functions, std::ostream* out) {
 }
 
 CFunctions cFunctionsOf(const variants::EntryPoints& e) {
-  return {e.name,      e.variant,       e.hexEncode, e.hexEncodeWide,
-          e.hexDecode, e.hexDecodeWide, e.hexCheck,  e.hexCheckWide};
+  return {e};
 }
 
 class VariantCTest : public ::testing::TestWithParam<CFunctions> {
@@ -154,11 +141,11 @@ TEST_P(VariantCTest, RefusesCountsPastTheSizeLimit) {
     for (unsigned flags : {0u, BYTECONV_SPACED}) {
       for (std::size_t capacity : {std::size_t{4}, SIZE_MAX}) {
         GuardedBuffer<char> text(4);
-        EXPECT_EQ(c().encode(text.data(), capacity, bytes, count, flags), BYTECONV_ERR_ARGUMENT)
+        EXPECT_EQ(c().hexEncode(text.data(), capacity, bytes, count, flags), BYTECONV_ERR_ARGUMENT)
             << count << " flags " << flags << " capacity " << capacity;
         EXPECT_TRUE(text.untouched());
         GuardedBuffer<Wide> wide(4);
-        EXPECT_EQ(c().encodeWide(wide.data(), capacity, bytes, count, flags),
+        EXPECT_EQ(c().hexEncodeWide(wide.data(), capacity, bytes, count, flags),
                   BYTECONV_ERR_ARGUMENT);
         EXPECT_TRUE(wide.untouched());
       }
@@ -259,7 +246,8 @@ TEST_P(VariantCTest, DecodesInPlace) {
     const std::vector<unsigned> codes = randomDigits(rng, length);
     const model::Decoded expected = model::decodeText(codes, 0);
     PlacedText<char> text(codes, 0);
-    ASSERT_EQ(c().decode(text.bytes(), length, text.data(), length, 0, nullptr), expected.result);
+    ASSERT_EQ(c().hexDecode(text.bytes(), length, text.data(), length, 0, nullptr),
+              expected.result);
     ASSERT_EQ(std::vector<unsigned char>(text.bytes(), text.bytes() + length / 2), expected.bytes)
         << length;
   }

@@ -31,32 +31,21 @@ namespace variants = byteconv::kernels::variants;
 using byteconv::kernels::Wide;
 using variants::Variant;
 
-// One variant's members, for both text units.
-struct Members {
-  const char* name;
-  Variant variant;
-  bool (*isHex)(const char*) noexcept;
-  bool (*isHexWide)(const Wide*) noexcept;
-  int (*encode)(const unsigned char*, int, char*, int) noexcept;
-  int (*encodeWide)(const unsigned char*, int, Wide*, int) noexcept;
-  int (*encodeSpaced)(const unsigned char*, int, char*, int) noexcept;
-  int (*encodeSpacedWide)(const unsigned char*, int, Wide*, int) noexcept;
-  int (*decode)(const char*, unsigned char*, int) noexcept;
-  int (*decodeWide)(const Wide*, unsigned char*, int) noexcept;
-
-  bool isHexOf(const char* text) const { return isHex(text); }
+// One variant's members (the library's list of them), picked by text unit.
+struct Members : variants::EntryPoints {
+  bool isHexOf(const char* text) const { return isHexStr(text); }
+  bool isHexOf(const Wide* text) const { return isHexWcStr(text); }
   int encodeOf(const unsigned char* bytes, int count, char* out, int capacity) const {
-    return encode(bytes, count, out, capacity);
+    return fromByteArray(bytes, count, out, capacity);
   }
   int encodeOf(const unsigned char* bytes, int count, Wide* out, int capacity) const {
-    return encodeWide(bytes, count, out, capacity);
+    return fromByteArrayWide(bytes, count, out, capacity);
   }
-  bool isHexOf(const Wide* text) const { return isHexWide(text); }
   int decodeOf(const char* text, unsigned char* bytes, int capacity) const {
-    return decode(text, bytes, capacity);
+    return toByteArray(text, bytes, capacity);
   }
   int decodeOf(const Wide* text, unsigned char* bytes, int capacity) const {
-    return decodeWide(text, bytes, capacity);
+    return toByteArrayWide(text, bytes, capacity);
   }
 };
 
@@ -68,16 +57,7 @@ void PrintTo(const Members& members, std::ostream* out) {
 }
 
 Members membersOf(const variants::EntryPoints& e) {
-  return {e.name,
-          e.variant,
-          e.isHexStr,
-          e.isHexWcStr,
-          e.fromByteArray,
-          e.fromByteArrayWide,
-          e.fromByteArrayWithWS,
-          e.fromByteArrayWithWSWide,
-          e.toByteArray,
-          e.toByteArrayWide};
+  return {e};
 }
 
 // The newest variant the CPU runs, as the test finds its features with cpuid.
@@ -168,10 +148,10 @@ void checkEncoder(Encode encode, Kernel kernel, const char* what) {
 }
 
 TEST_P(VariantTest, EncodersMatchScalar) {
-  checkEncoder<char>(members().encode, scalar().encode, "plain");
-  checkEncoder<Wide>(members().encodeWide, scalar().encodeWide, "wide");
-  checkEncoder<char>(members().encodeSpaced, scalar().encodeSpaced, "spaced");
-  checkEncoder<Wide>(members().encodeSpacedWide, scalar().encodeSpacedWide, "spaced wide");
+  checkEncoder<char>(members().fromByteArray, scalar().encode, "plain");
+  checkEncoder<Wide>(members().fromByteArrayWide, scalar().encodeWide, "wide");
+  checkEncoder<char>(members().fromByteArrayWithWS, scalar().encodeSpaced, "spaced");
+  checkEncoder<Wide>(members().fromByteArrayWithWSWide, scalar().encodeSpacedWide, "spaced wide");
 }
 
 // isHexStr, and toByteArray at capacities around the text's pairs, against the scalar scan and
@@ -378,13 +358,13 @@ TEST_P(VariantTest, RefusesMissingArguments) {
   const Members& m = members();
   unsigned char bytes[2] = {0xA5, 0xA5};
   char text[4] = {'x', 'x', 'x', 'x'};
-  EXPECT_FALSE(m.isHex(nullptr));
-  EXPECT_FALSE(m.isHexWide(nullptr));
-  EXPECT_EQ(m.decode(nullptr, bytes, 2), -1);
-  EXPECT_EQ(m.decode("0a", nullptr, 2), -1);
-  EXPECT_EQ(m.encode(nullptr, 1, text, 4), -1);
-  EXPECT_EQ(m.encode(bytes, 1, nullptr, 4), -1);
-  EXPECT_EQ(m.encodeSpaced(nullptr, 1, text, 4), -1);
+  EXPECT_FALSE(m.isHexStr(nullptr));
+  EXPECT_FALSE(m.isHexWcStr(nullptr));
+  EXPECT_EQ(m.toByteArray(nullptr, bytes, 2), -1);
+  EXPECT_EQ(m.toByteArray("0a", nullptr, 2), -1);
+  EXPECT_EQ(m.fromByteArray(nullptr, 1, text, 4), -1);
+  EXPECT_EQ(m.fromByteArray(bytes, 1, nullptr, 4), -1);
+  EXPECT_EQ(m.fromByteArrayWithWS(nullptr, 1, text, 4), -1);
   EXPECT_EQ(bytes[0], 0xA5);
   EXPECT_EQ(text[0], 'x');
 }
