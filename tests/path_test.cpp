@@ -5,15 +5,14 @@
 // below from each vector block loop that runs; without probes the library never calls it.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <byteconv.h>
 
+#include "c_widths.h"
 #include "cpu_features.h"
 #include "widths.h"
 
@@ -83,8 +82,8 @@ TYPED_TEST(PathTest, LongInputsTakeTheCpusFastestKernels) {
 }
 
 // The table whose kernels the C interface's longer inputs take: that of the newest implementation
-// the CPU runs; none where that one's longer inputs take the scalar definition (SSE2), or where its
-// spaced decoder has no block loop that tells its path (NEON).
+// the CPU runs; none where that one's longer inputs take the scalar definition (SSE2), or for NEON,
+// whose spaced decoder has no block loop that tells its path (and whose builds carry no probes).
 std::set<std::string> expectedTextRun() {
 #if defined(BYTECONV_ONLY_SCALAR)
   return {};
@@ -95,10 +94,16 @@ std::set<std::string> expectedTextRun() {
 #endif
 }
 
+// The C functions, through the widths of c_widths.h.
+template <class Width>
+class CPathTest : public ::testing::Test {};
+using CWidths = ::testing::Types<c_widths::Narrow8, c_widths::Wide16>;
+TYPED_TEST_SUITE(CPathTest, CWidths, c_widths::WidthName);
+
 // A long text of pairs with white space of uneven widths between them, which the spaced decoders
-// squeeze through their own instruction set's block decoder: the only kernel of the C interface
-// that tells its path. Each variant's C functions must take their own implementation's table.
-TYPED_TEST(PathTest, SpacedDecodeTakesTheCpusFastestTable) {
+// squeeze through their own instruction set's block decoder. Each variant's C functions must take
+// their own implementation's table.
+TYPED_TEST(CPathTest, SpacedDecodeTakesTheCpusFastestTable) {
   using Unit = typename TypeParam::Unit;
   static const char kSpaces[][4] = {" ", "\t", "  ", "\r\n", "", " \n "};
   std::vector<Unit> text;
@@ -114,16 +119,9 @@ TYPED_TEST(PathTest, SpacedDecodeTakesTheCpusFastestTable) {
   std::vector<unsigned char> bytes(expected.size());
   std::size_t stop = 0;
   const auto ran = tablesRunBy([&] {
-    std::ptrdiff_t written;
-    if constexpr (sizeof(Unit) == 1) {
-      written = byteconv_hex_decode(bytes.data(), bytes.size(), text.data(), text.size(),
-                                    BYTECONV_SKIP_SPACE, &stop);
-    } else {
-      written = byteconv_hex_decode16(bytes.data(), bytes.size(),
-                                      reinterpret_cast<const std::uint16_t*>(text.data()),
-                                      text.size(), BYTECONV_SKIP_SPACE, &stop);
-    }
-    EXPECT_EQ(written, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(TypeParam::decode(bytes.data(), bytes.size(), text.data(), text.size(),
+                                BYTECONV_SKIP_SPACE, &stop),
+              static_cast<std::ptrdiff_t>(expected.size()));
   });
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(ran, expectedTextRun()) << "byteconv_hex_decode with BYTECONV_SKIP_SPACE";
@@ -132,26 +130,17 @@ TYPED_TEST(PathTest, SpacedDecodeTakesTheCpusFastestTable) {
 // Long inputs of the C functions' other kernels: lowercase and spaced encodes, the digit search of
 // a check, the white-space scan and the digit count of texts with units to skip. Each takes its
 // variant's own implementation's table.
-TYPED_TEST(PathTest, CFunctionsTakeTheCpusFastestTable) {
+TYPED_TEST(CPathTest, CFunctionsTakeTheCpusFastestTable) {
   using Unit = typename TypeParam::Unit;
-  using Wire = std::conditional_t<sizeof(Unit) == 1, char, std::uint16_t>;
   std::vector<unsigned char> bytes(300);
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<unsigned char>(i * 11);
-  std::vector<Wire> text(3 * bytes.size());
+  std::vector<Unit> text(3 * bytes.size());
   const auto encode = [&](unsigned flags) {
-    if constexpr (sizeof(Unit) == 1) {
-      return byteconv_hex_encode(text.data(), text.size(), bytes.data(), bytes.size(), flags);
-    } else {
-      return byteconv_hex_encode16(text.data(), text.size(), bytes.data(), bytes.size(), flags);
-    }
+    return TypeParam::encode(text.data(), text.size(), bytes.data(), bytes.size(), flags);
   };
   const auto check = [&](std::size_t length, unsigned flags) {
-    if constexpr (sizeof(Unit) == 1) {
-      return byteconv_hex_check(text.data(), length, flags, nullptr);
-    } else {
-      return byteconv_hex_check16(text.data(), length, flags, nullptr);
-    }
+    return TypeParam::check(text.data(), length, flags, nullptr);
   };
   const auto count = static_cast<std::ptrdiff_t>(bytes.size());
   const std::set<std::string> expected = expectedTextRun();
@@ -165,8 +154,8 @@ TYPED_TEST(PathTest, CFunctionsTakeTheCpusFastestTable) {
       tablesRunBy([&] { EXPECT_EQ(check(3 * bytes.size() - 1, BYTECONV_SKIP_SPACE), count); }),
       expected)
       << "byteconv_hex_check with BYTECONV_SKIP_SPACE";
-  for (Wire& unit : text)
-    unit = unit == ' ' ? static_cast<Wire>(':') : unit;
+  for (Unit& unit : text)
+    unit = unit == ' ' ? static_cast<Unit>(':') : unit;
   EXPECT_EQ(
       tablesRunBy([&] { EXPECT_EQ(check(3 * bytes.size() - 1, BYTECONV_SKIP_NON_DIGITS), count); }),
       expected)
