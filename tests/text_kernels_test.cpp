@@ -47,10 +47,6 @@ struct TextFields<Wide> {
   static constexpr auto scanSpaced = &Kernels::scanSpacedWide;
   static constexpr auto decodeSpaced = &Kernels::decodeSpacedWide;
 };
-template <class Unit, class Kernel>
-Kernel kernelOf(const Kernels& table, Kernel Kernels::*field) {
-  return table.*field;
-}
 
 using TextKernelTest = KernelTableTest;
 
@@ -82,14 +78,12 @@ void checkEncoders(const Kernels& table) {
       for (bool lower : {false, true}) {
         const unsigned char* bytes = storage.data() + offset;
         const auto encode = TextFields<Unit>::encode;
-        ASSERT_EQ(encodedWith<Unit>(kernelOf<Unit>(table, encode), bytes, count, 2 * count, offset,
-                                    lower),
+        ASSERT_EQ(encodedWith<Unit>(table.*encode, bytes, count, 2 * count, offset, lower),
                   encodedWith<Unit>(scalar().*encode, bytes, count, 2 * count, offset, lower))
             << count << ' ' << offset << ' ' << lower;
         if (count == 0) continue;
         const auto spaced = TextFields<Unit>::encodeSpaced;
-        ASSERT_EQ(encodedWith<Unit>(kernelOf<Unit>(table, spaced), bytes, count, 3 * count - 1,
-                                    offset, lower),
+        ASSERT_EQ(encodedWith<Unit>(table.*spaced, bytes, count, 3 * count - 1, offset, lower),
                   encodedWith<Unit>(scalar().*spaced, bytes, count, 3 * count - 1, offset, lower))
             << count << ' ' << offset << ' ' << lower;
       }
@@ -131,12 +125,12 @@ template <class Unit>
 void expectScansMatchScalar(const Kernels& table, const Unit* text, std::size_t length,
                             const std::string& what) {
   const auto find = TextFields<Unit>::findNotDigit;
-  ASSERT_EQ(kernelOf<Unit>(table, find)(text, length), (scalar().*find)(text, length)) << what;
+  ASSERT_EQ((table.*find)(text, length), (scalar().*find)(text, length)) << what;
   const auto count = TextFields<Unit>::countDigits;
-  ASSERT_EQ(kernelOf<Unit>(table, count)(text, length), (scalar().*count)(text, length)) << what;
+  ASSERT_EQ((table.*count)(text, length), (scalar().*count)(text, length)) << what;
   const auto scan = TextFields<Unit>::scanSpaced;
   const SpacedScan expected = (scalar().*scan)(text, length);
-  const SpacedScan actual = kernelOf<Unit>(table, scan)(text, length);
+  const SpacedScan actual = (table.*scan)(text, length);
   ASSERT_EQ(actual.stop, expected.stop) << what;
   ASSERT_EQ(actual.digits, expected.digits) << what;
 }
@@ -211,7 +205,7 @@ std::vector<unsigned char> scalarDecode(const std::vector<Unit>& text) {
 template <class Unit>
 void checkDecodeSpaced(const Kernels& table) {
   std::mt19937 rng(19);
-  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  const auto decode = table.*TextFields<Unit>::decodeSpaced;
   for (std::size_t length = 0; length <= kMaxLength; ++length) {
     for (unsigned spacing : {0u, 2u, 3u, 16u, 61u}) {
       std::vector<Unit> text = randomText<Unit>(rng, length, spacing);
@@ -241,7 +235,7 @@ TEST_P(TextKernelTest, DecodeSpacedMatchesScalar) {
 template <class Unit>
 void checkDecodeSpacedPairs(const Kernels& table) {
   std::mt19937 rng(31);
-  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  const auto decode = table.*TextFields<Unit>::decodeSpaced;
   for (std::size_t pairs = 1; pairs <= 120; ++pairs) {
     std::vector<unsigned char> bytes(pairs);
     for (auto& byte : bytes)
@@ -281,7 +275,7 @@ TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
 // does; `label` names the text.
 template <class Unit>
 void expectDecodes(const Kernels& table, std::vector<Unit> text, const std::string& label) {
-  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  const auto decode = table.*TextFields<Unit>::decodeSpaced;
   makeEven(text);
   const std::vector<unsigned char> expected = scalarDecode(text);
   GuardedBuffer<unsigned char> out(expected.size());
@@ -353,7 +347,7 @@ template <class Unit>
 void checkDecodeSpacedInPlace(const Kernels& table) {
   constexpr std::size_t kLead = 8;
   std::mt19937 rng(23);
-  const auto decode = kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced);
+  const auto decode = table.*TextFields<Unit>::decodeSpaced;
   for (std::size_t length = 0; length <= kMaxLength; ++length) {
     for (unsigned spacing : {0u, 2u, 3u, 7u}) {
       std::vector<Unit> text = randomText<Unit>(rng, length, spacing);
@@ -393,19 +387,19 @@ void checkAtPageEnd(const Kernels& table) {
     expectScansMatchScalar(table, static_cast<const Unit*>(placed), length, std::to_string(length));
     const std::vector<unsigned char> expected = scalarDecode(text);
     auto* out = outPage.end() - expected.size();
-    kernelOf<Unit>(table, TextFields<Unit>::decodeSpaced)(placed, length, out);
+    (table.*TextFields<Unit>::decodeSpaced)(placed, length, out);
     ASSERT_EQ(std::vector<unsigned char>(out, out + expected.size()), expected) << length;
 
     std::vector<unsigned char> storage(length / 2);
     for (auto& byte : storage)
       byte = static_cast<unsigned char>(rng());
     const unsigned char* bytes = storage.data();
-    kernelOf<Unit>(table, TextFields<Unit>::encode)(
+    (table.*TextFields<Unit>::encode)(
         bytes, length / 2, reinterpret_cast<Unit*>(outPage.end()) - length / 2 * 2, true);
     if (length < 2) continue;
     const std::size_t spaced = 3 * (length / 2) - 1;
-    kernelOf<Unit>(table, TextFields<Unit>::encodeSpaced)(
-        bytes, length / 2, reinterpret_cast<Unit*>(outPage.end()) - spaced, false);
+    (table.*TextFields<Unit>::encodeSpaced)(bytes, length / 2,
+                                            reinterpret_cast<Unit*>(outPage.end()) - spaced, false);
   }
 }
 
