@@ -19,16 +19,12 @@ namespace {
 
 namespace non_digits {
 
-inline bool isDigitCode(unsigned code) {
-  return (code - '0' < 10u) | ((code | 0x20u) - 'a' < 6u);
-}
-
 // One unit: its character in `out`, a space for a unit that is no digit; 1 for a digit.
 template <class Unit>
 unsigned blankUnit(const Unit* text, std::size_t at, char* out) {
-  const unsigned code = codeOf(unitAt(text, at));
-  const bool digit = isDigitCode(code);
-  out[at] = digit ? static_cast<char>(code) : ' ';
+  const Unit unit = unitAt(text, at);
+  const bool digit = nibbleOf(unit) != kNotHexDigit;
+  out[at] = digit ? static_cast<char>(codeOf(unit)) : ' ';
   return digit;
 }
 
