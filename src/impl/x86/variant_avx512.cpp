@@ -131,15 +131,19 @@ BYTECONV_LOAD_HELPER __m512i charsOf(const Wide* units) {
   return _mm512_permutexvar_epi64(vector(tables().packedInOrder), packed);
 }
 
+// The nibbles of 64 characters.
+BYTECONV_LOAD_HELPER __m512i nibblesOf(__m512i chars) {
+  const Tables& t = tables();
+  return _mm512_permutex2var_epi8(vector(t.nibblesLow), chars, vector(t.nibblesHigh));
+}
+
 // The nibbles of 64 characters, and a bit set for each character that is no digit.
 struct Units {
   __m512i nibbles;
   std::uint64_t stops;
 };
 BYTECONV_LOAD_HELPER Units classify(__m512i chars) {
-  const Tables& t = tables();
-  const __m512i nibbles =
-      _mm512_permutex2var_epi8(vector(t.nibblesLow), chars, vector(t.nibblesHigh));
+  const __m512i nibbles = nibblesOf(chars);
   return {nibbles, _cvtmask64_u64(_mm512_movepi8_mask(_mm512_or_si512(nibbles, chars)))};
 }
 
@@ -202,47 +206,42 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
   return at;
 }
 
-// The characters of text[0, length), for a length up to kTextUnits, in two registers, by masked
-// loads: nothing past the length is read, and its lanes hold the digit '0', so that only the
+// The characters of the `length` units (up to kBlockUnits) from `address` on, in one register, by
+// masked loads: nothing past them is read, and the other lanes hold the digit '0', so that only the
 // text's own units can stop a search.
-BYTECONV_LOAD_HELPER void charsWithin(const char* text, std::size_t length, __m512i& low,
-                                      __m512i& high) {
-  const std::size_t rest = length > kBlockUnits ? length - kBlockUnits : 0;
-  const auto address = reinterpret_cast<std::uintptr_t>(text);
-  const __m512i zeros = _mm512_set1_epi8('0');
-  low = _mm512_mask_loadu_epi8(zeros, _cvtu64_mask64(firstBits(length - rest)), text);
-  high = _mm512_mask_loadu_epi8(zeros, _cvtu64_mask64(firstBits(rest)),
-                                reinterpret_cast<const void*>(address + 64));
+BYTECONV_LOAD_HELPER __m512i blockWithin(std::uintptr_t address, std::size_t length, const char*) {
+  return _mm512_mask_loadu_epi8(_mm512_set1_epi8('0'), _cvtu64_mask64(firstBits(length)),
+                                reinterpret_cast<const void*>(address));
 }
 BYTECONV_LOAD_HELPER __m512i unitsWithin(std::uintptr_t address, std::size_t count) {
   return _mm512_mask_loadu_epi16(_mm512_set1_epi16('0'), static_cast<__mmask32>(firstBits(count)),
                                  reinterpret_cast<const void*>(address));
 }
 // Wide units by saturating packs, as charsOf().
-BYTECONV_LOAD_HELPER __m512i packed(__m512i first, __m512i second) {
-  return _mm512_permutexvar_epi64(vector(tables().packedInOrder),
-                                  _mm512_packus_epi16(first, second));
-}
-BYTECONV_LOAD_HELPER void charsWithin(const Wide* text, std::size_t length, __m512i& low,
-                                      __m512i& high) {
-  const auto address = reinterpret_cast<std::uintptr_t>(text);
-  std::size_t counts[4];
-  for (std::size_t at = 0; at < 4; ++at) {
-    const std::size_t from = 32 * at;
-    counts[at] = length <= from ? 0 : length - from < 32 ? length - from : 32;
-  }
-  low = packed(unitsWithin(address, counts[0]), unitsWithin(address + 64, counts[1]));
-  high = packed(unitsWithin(address + 128, counts[2]), unitsWithin(address + 192, counts[3]));
+BYTECONV_LOAD_HELPER __m512i blockWithin(std::uintptr_t address, std::size_t length, const Wide*) {
+  const std::size_t rest = length > 32 ? length - 32 : 0;
+  const __m512i packed =
+      _mm512_packus_epi16(unitsWithin(address, length - rest), unitsWithin(address + 64, rest));
+  return _mm512_permutexvar_epi64(vector(tables().packedInOrder), packed);
 }
 
 // Whether text[0, length), for a length up to kTextUnits, is digits only; its nibbles in `found`.
+// A unit is no digit where its character or its nibble has the top bit set (classify()).
 template <class Unit>
 BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length, Found& found) {
-  __m512i first, second;
-  charsWithin(text, length, first, second);
-  const Units low = classify(first), high = classify(second);
-  found = {low.nibbles, high.nibbles};
-  return (low.stops | high.stops) == 0;
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  if (length <= kBlockUnits) {
+    const __m512i chars = blockWithin(address, length, text);
+    found = {nibblesOf(chars), _mm512_setzero_si512()};
+    return _mm512_movepi8_mask(_mm512_or_si512(found.first, chars)) == 0;
+  }
+  const __m512i first = blockWithin(address, kBlockUnits, text);
+  const __m512i second =
+      blockWithin(address + kBlockUnits * sizeof(Unit), length - kBlockUnits, text);
+  found = {nibblesOf(first), nibblesOf(second)};
+  const __m512i marks =
+      _mm512_or_si512(_mm512_ternarylogic_epi64(found.first, first, found.second, 0xFE), second);
+  return _mm512_movepi8_mask(marks) == 0;
 }
 
 // The first `pairs` bytes (up to 64) of the digits hexLength() found, through a byte mask: the
