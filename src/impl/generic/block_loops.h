@@ -55,8 +55,8 @@ void forEachBlock(std::size_t count, Visit visit) {
 }
 
 // Inputs shorter than one block go to the narrower table. Whole blocks are counted up, then the
-// last one may overlap the one before it: forEachBlock's choice of each block's start made the
-// time of this loop depend on where the linker placed it (from 75 to 157 ns at 4 KiB with AVX2).
+// last one may overlap the one before it: with forEachBlock's choice of each block's start, the
+// time of this loop depended on where the linker placed it.
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   constexpr std::size_t kBlock = Isa::kEncodeBytes;
