@@ -118,69 +118,30 @@ void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexc
 
 #endif
 
-// The fields of a table for one text unit, so width-generic code can pick them by type. They
+// The fields of a table for one text unit, so width-generic code can pick them by type:
+// encodeOf(table, out) is table.encode for a `char` text, table.encodeWide for a wide one. They
 // have internal linkage: each source file, whatever instruction set it is built for, keeps its
 // own copy, so the linker never hands code built for one instruction set to another.
-static inline auto encodeOf(const Kernels& k, char*) {
-  return k.encode;
-}
-static inline auto encodeOf(const Kernels& k, Wide*) {
-  return k.encodeWide;
-}
-static inline auto encodeSpacedOf(const Kernels& k, char*) {
-  return k.encodeSpaced;
-}
-static inline auto encodeSpacedOf(const Kernels& k, Wide*) {
-  return k.encodeSpacedWide;
-}
-static inline auto scanOf(const Kernels& k, const char*) {
-  return k.scan;
-}
-static inline auto scanOf(const Kernels& k, const Wide*) {
-  return k.scanWide;
-}
-static inline auto decodeOf(const Kernels& k, const char*) {
-  return k.decode;
-}
-static inline auto decodeOf(const Kernels& k, const Wide*) {
-  return k.decodeWide;
-}
-static inline auto encodeDigitsOf(const Kernels& k, char*) {
-  return k.encodeDigits;
-}
-static inline auto encodeDigitsOf(const Kernels& k, Wide*) {
-  return k.encodeDigitsWide;
-}
-static inline auto encodeSpacedDigitsOf(const Kernels& k, char*) {
-  return k.encodeSpacedDigits;
-}
-static inline auto encodeSpacedDigitsOf(const Kernels& k, Wide*) {
-  return k.encodeSpacedDigitsWide;
-}
-static inline auto findNotDigitOf(const Kernels& k, const char*) {
-  return k.findNotDigit;
-}
-static inline auto findNotDigitOf(const Kernels& k, const Wide*) {
-  return k.findNotDigitWide;
-}
-static inline auto countDigitsOf(const Kernels& k, const char*) {
-  return k.countDigits;
-}
-static inline auto countDigitsOf(const Kernels& k, const Wide*) {
-  return k.countDigitsWide;
-}
-static inline auto scanSpacedOf(const Kernels& k, const char*) {
-  return k.scanSpaced;
-}
-static inline auto scanSpacedOf(const Kernels& k, const Wide*) {
-  return k.scanSpacedWide;
-}
-static inline auto decodeSpacedOf(const Kernels& k, const char*) {
-  return k.decodeSpaced;
-}
-static inline auto decodeSpacedOf(const Kernels& k, const Wide*) {
-  return k.decodeSpacedWide;
-}
+#define BYTECONV_KERNEL_OF_UNIT(field)                        \
+  template <class Unit>                                       \
+  static inline auto field##Of(const Kernels& table, Unit*) { \
+    if constexpr (sizeof(Unit) == 1) {                        \
+      return table.field;                                     \
+    } else {                                                  \
+      return table.field##Wide;                               \
+    }                                                         \
+  }
+BYTECONV_KERNEL_OF_UNIT(encode)
+BYTECONV_KERNEL_OF_UNIT(encodeSpaced)
+BYTECONV_KERNEL_OF_UNIT(scan)
+BYTECONV_KERNEL_OF_UNIT(decode)
+BYTECONV_KERNEL_OF_UNIT(encodeDigits)
+BYTECONV_KERNEL_OF_UNIT(encodeSpacedDigits)
+BYTECONV_KERNEL_OF_UNIT(findNotDigit)
+BYTECONV_KERNEL_OF_UNIT(countDigits)
+BYTECONV_KERNEL_OF_UNIT(scanSpaced)
+BYTECONV_KERNEL_OF_UNIT(decodeSpaced)
+#undef BYTECONV_KERNEL_OF_UNIT
 
 }  // namespace byteconv::kernels
 
