@@ -46,8 +46,11 @@ void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit
   }
   BYTECONV_NOTE_PATH(Isa);
   const auto table = Isa::digitTable(lower);
-  forEachBlock<Isa::kSpacedBytes>(
-      count - 1, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table); });
+  // Whole blocks counted up, then the last one, which may overlap the one before it.
+  const std::size_t blocks = count - 1, last = blocks - Isa::kSpacedBytes;
+  for (std::size_t at = 0; at < last; at += Isa::kSpacedBytes)
+    Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table);
+  Isa::encodeSpacedBlock(bytes + last, out + 3 * last, table);
   // The scalar definition through its table: a template of it instantiated here would be built
   // for this instruction set, and the linker might hand that copy to the scalar table.
   encodeDigitsOf(scalarKernels(), out)(bytes + count - 1, 1, out + 3 * (count - 1), lower);
