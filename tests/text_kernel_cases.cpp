@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The C interface's kernels of every table the CPU supports against the scalar definition: all
-// lengths up to a few hundred, every alignment within a vector block, every position of a bad
-// unit, white space of every kind and density, decoding in place, and texts and outputs that end
-// right before an inaccessible page. A table the CPU lacks is skipped.
+// The C interface's kernels of each table against the scalar definition: all lengths up to a few
+// hundred, every alignment within a vector block, every position of a bad unit, white space of
+// every kind and density, decoding in place, and texts and outputs that end right before an
+// inaccessible page.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,21 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
-#include "kernel_tables.h"
+#include "implementation_list.h"
+
+namespace implementations {
 
 namespace {
 
-using byteconv::kernels::Kernels;
 using byteconv::kernels::SpacedScan;
 using byteconv::kernels::Wide;
-
-const Kernels& scalar() {
-  return byteconv::kernels::scalarKernels();
-}
 
 // The C interface's fields of a table, by text unit.
 template <class Unit>
@@ -47,12 +43,6 @@ struct TextFields<Wide> {
   static constexpr auto scanSpaced = &Kernels::scanSpacedWide;
   static constexpr auto decodeSpaced = &Kernels::decodeSpacedWide;
 };
-
-using TextKernelTest = KernelTableTest;
-
-INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest,
-                         ::testing::Values("scalar", "sse4.1", "avx2", "avx512", "neon"),
-                         TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;
@@ -91,9 +81,9 @@ void checkEncoders(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, EncodersMatchScalar) {
-  checkEncoders<char>(table());
-  checkEncoders<Wide>(table());
+void checkEncodersMatchScalar(const Kernels& table) {
+  checkEncoders<char>(table);
+  checkEncoders<Wide>(table);
 }
 
 // Units of every class: digits, white space, and units that are neither, including wide ones
@@ -155,9 +145,9 @@ void checkScansWithABadUnitAnywhere(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, ScansMatchScalarWithABadUnitAnywhere) {
-  checkScansWithABadUnitAnywhere<char>(table());
-  checkScansWithABadUnitAnywhere<Wide>(table());
+void checkScansMatchScalarWithABadUnitAnywhere(const Kernels& table) {
+  checkScansWithABadUnitAnywhere<char>(table);
+  checkScansWithABadUnitAnywhere<Wide>(table);
 }
 
 // Texts long enough for the vector scans to sum their lane counts more than once.
@@ -174,9 +164,9 @@ void checkLongScans(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, LongScansMatchScalar) {
-  checkLongScans<char>(table());
-  checkLongScans<Wide>(table());
+void checkLongScansMatchScalar(const Kernels& table) {
+  checkLongScans<char>(table);
+  checkLongScans<Wide>(table);
 }
 
 // An even number of digits: the last one dropped (or turned into white space) where odd.
@@ -224,9 +214,9 @@ void checkDecodeSpaced(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeSpacedMatchesScalar) {
-  checkDecodeSpaced<char>(table());
-  checkDecodeSpaced<Wide>(table());
+void checkDecodeSpacedMatchesScalar(const Kernels& table) {
+  checkDecodeSpaced<char>(table);
+  checkDecodeSpaced<Wide>(table);
 }
 
 // Pairs with one white-space unit after each, "AB CD ...", as the spaced encoder writes them
@@ -266,9 +256,9 @@ void checkDecodeSpacedPairs(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
-  checkDecodeSpacedPairs<char>(table());
-  checkDecodeSpacedPairs<Wide>(table());
+void checkDecodeSpacedPairsMatchesScalar(const Kernels& table) {
+  checkDecodeSpacedPairs<char>(table);
+  checkDecodeSpacedPairs<Wide>(table);
 }
 
 // Decodes `text`, made even, into other memory and then into its own, as the scalar definition
@@ -311,9 +301,9 @@ void checkDecodeLines(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeLinesMatchesScalar) {
-  checkDecodeLines<char>(table());
-  checkDecodeLines<Wide>(table());
+void checkDecodeLinesMatchesScalar(const Kernels& table) {
+  checkDecodeLines<char>(table);
+  checkDecodeLines<Wide>(table);
 }
 
 // Long texts of lines of random width, 1 to 200 digits, with random ends: the decoders move
@@ -336,9 +326,9 @@ void checkDecodeRandomLines(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeRandomLinesMatchesScalar) {
-  checkDecodeRandomLines<char>(table());
-  checkDecodeRandomLines<Wide>(table());
+void checkDecodeRandomLinesMatchesScalar(const Kernels& table) {
+  checkDecodeRandomLines<char>(table);
+  checkDecodeRandomLines<Wide>(table);
 }
 
 // Into the text's own memory, or into memory a few bytes before it: the output never overtakes
@@ -368,9 +358,9 @@ void checkDecodeSpacedInPlace(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeSpacedInPlaceMatchesScalar) {
-  checkDecodeSpacedInPlace<char>(table());
-  checkDecodeSpacedInPlace<Wide>(table());
+void checkDecodeSpacedInPlaceMatchesScalar(const Kernels& table) {
+  checkDecodeSpacedInPlace<char>(table);
+  checkDecodeSpacedInPlace<Wide>(table);
 }
 
 // Texts and outputs whose last unit is the last one before an inaccessible page.
@@ -403,9 +393,25 @@ void checkAtPageEnd(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, NothingIsReadOrWrittenPastTheEnd) {
-  checkAtPageEnd<char>(table());
-  checkAtPageEnd<Wide>(table());
+void checkNothingIsReadOrWrittenPastTheEnd(const Kernels& table) {
+  checkAtPageEnd<char>(table);
+  checkAtPageEnd<Wide>(table);
 }
 
 }  // namespace
+
+std::vector<Operation> textKernelOperations() {
+  return {
+      ofTable("TextEncoders", checkEncodersMatchScalar),
+      ofTable("TextScansWithABadUnitAnywhere", checkScansMatchScalarWithABadUnitAnywhere),
+      ofTable("TextLongScans", checkLongScansMatchScalar),
+      ofTable("TextDecodeSpaced", checkDecodeSpacedMatchesScalar),
+      ofTable("TextDecodeSpacedPairs", checkDecodeSpacedPairsMatchesScalar),
+      ofTable("TextDecodeLines", checkDecodeLinesMatchesScalar),
+      ofTable("TextDecodeRandomLines", checkDecodeRandomLinesMatchesScalar),
+      ofTable("TextDecodeSpacedInPlace", checkDecodeSpacedInPlaceMatchesScalar),
+      ofTable("TextAtPageEnd", checkNothingIsReadOrWrittenPastTheEnd),
+  };
+}
+
+}  // namespace implementations
