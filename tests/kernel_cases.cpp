@@ -19,6 +19,7 @@
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "implementation_list.h"
+#include "page_edges.h"
 #include "random_text.h"
 #include "widths.h"
 
@@ -317,6 +318,69 @@ void checkDecodesEveryDigitPair(const Kernels& kernel) {
   EXPECT_EQ(actual, expected);
 }
 
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses: a scan or decode that reads before the text or past its end, or an encoder
+// that writes outside its output, faults; the results are the scalar definition's on aligned
+// memory.
+template <class Unit>
+void checkAtPageEdges(const Kernels& kernel) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(53);
+  for (std::size_t length = 0; length <= 160; length += 1 + length / 32) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    std::vector<unsigned char> bytes(length / 2);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), length / 2, bytes.data());
+    const bool bad = length % 3 == 1;  // then the text is only scanned
+    if (bad) text[rng() % length] = static_cast<Unit>('g');
+    std::size_t expectedLength = 12345;
+    const bool expected =
+        byteconv::kernels::scanOf(scalar(), text.data())(text.data(), expectedLength);
+    forEachPageEdge(page, text.size() * sizeof(Unit), [&](unsigned char* at) {
+      const Unit* placed = placeUnits(at, text);
+      std::size_t scanned = 12345;
+      ASSERT_EQ(byteconv::kernels::scanOf(kernel, placed)(placed, scanned), expected) << length;
+      if (expected) {
+        ASSERT_EQ(scanned, expectedLength) << length;
+      }
+      if (bad) return;
+      std::vector<unsigned char> decoded(length / 2);
+      byteconv::kernels::decodeOf(kernel, placed)(placed, length / 2, decoded.data());
+      ASSERT_EQ(decoded, bytes) << length << " at " << static_cast<const void*>(at);
+    });
+    forEachPageEdge(outPage, bytes.size(), [&](unsigned char* out) {
+      if (bad) return;
+      const CanariesAround canaries(outPage, out, bytes.size());
+      const Unit* digits = text.data();
+      byteconv::kernels::decodeOf(kernel, digits)(digits, bytes.size(), out);
+      ASSERT_EQ(std::vector<unsigned char>(out, out + bytes.size()), bytes) << length;
+      ASSERT_TRUE(canaries.untouched()) << length;
+    });
+    for (bool spaced : {false, true}) {
+      const std::size_t units =
+          spaced ? (bytes.empty() ? 1 : 3 * bytes.size()) : 2 * bytes.size() + 1;
+      std::vector<Unit> expectedText(units);
+      const auto encode = spaced ? byteconv::kernels::encodeSpacedOf(kernel, expectedText.data())
+                                 : byteconv::kernels::encodeOf(kernel, expectedText.data());
+      const auto reference = spaced
+                                 ? byteconv::kernels::encodeSpacedOf(scalar(), expectedText.data())
+                                 : byteconv::kernels::encodeOf(scalar(), expectedText.data());
+      reference(bytes.data(), bytes.size(), expectedText.data());
+      forEachPageEdge(outPage, units * sizeof(Unit), [&](unsigned char* at) {
+        const CanariesAround canaries(outPage, at, units * sizeof(Unit));
+        encode(bytes.data(), bytes.size(), reinterpret_cast<Unit*>(at));
+        ASSERT_EQ(unitsAt<Unit>(at, units), expectedText) << length << " spaced " << spaced;
+        ASSERT_TRUE(canaries.untouched()) << length << " spaced " << spaced;
+      });
+    }
+  }
+}
+
+void checkAtPageEdges(const Kernels& kernel) {
+  checkAtPageEdges<char>(kernel);
+  checkAtPageEdges<Wide>(kernel);
+}
+
 // The scan reads unit by unit under valgrind's tools that check each access (memcheck would
 // report its whole-block reads, helgrind and DRD could see them race), and only under those:
 // callgrind and cachegrind keep the native path, so the instruction counts they give are those
@@ -342,6 +406,7 @@ std::vector<Operation> kernelOperations() {
       ofTable("KernelDecodeOfWideTextsAtOddAddresses", checkDecodesWideTextsAtOddAddresses),
       ofTable("KernelDecodeInPlace", checkDecodeInPlaceMatchesScalar),
       ofTable("KernelDecodeOfEveryDigitPair", checkDecodesEveryDigitPair),
+      ofTable("KernelAtPageEdges", checkAtPageEdges),
   };
 }
 

@@ -14,6 +14,7 @@
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "implementation_list.h"
+#include "page_edges.h"
 
 namespace implementations {
 
@@ -398,6 +399,90 @@ void checkNothingIsReadOrWrittenPastTheEnd(const Kernels& table) {
   checkAtPageEnd<Wide>(table);
 }
 
+// Both encoders of `count` random bytes into outputs against either edge of `page`.
+template <class Unit>
+void checkEncodersAtPageEdges(const Kernels& table, const GuardedPage& page, std::mt19937& rng,
+                              std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (auto& byte : bytes)
+    byte = static_cast<unsigned char>(rng());
+  const bool lower = count % 2 == 1;
+  for (bool spaced : {false, true}) {
+    if (spaced && count == 0) continue;
+    const std::size_t units = spaced ? 3 * count - 1 : 2 * count;
+    const auto field = spaced ? TextFields<Unit>::encodeSpaced : TextFields<Unit>::encode;
+    std::vector<Unit> expected(units);
+    (scalar().*field)(bytes.data(), count, expected.data(), lower);
+    forEachPageEdge(page, units * sizeof(Unit), [&](unsigned char* at) {
+      const CanariesAround canaries(page, at, units * sizeof(Unit));
+      (table.*field)(bytes.data(), count, reinterpret_cast<Unit*>(at), lower);
+      ASSERT_EQ(unitsAt<Unit>(at, units), expected) << count << " spaced " << spaced;
+      ASSERT_TRUE(canaries.untouched()) << count << " spaced " << spaced;
+    });
+  }
+}
+
+// Pairs with one white-space unit of any kind after each, "AB\tCD EF", as the spaced encoder
+// writes them and the decoders take in runs: `length` units, the last one a space where the pairs
+// fall short of it.
+template <class Unit>
+std::vector<Unit> spacedPairs(std::mt19937& rng, std::size_t length) {
+  std::vector<unsigned char> bytes((length + 1) / 3);
+  for (auto& byte : bytes)
+    byte = static_cast<unsigned char>(rng());
+  std::vector<Unit> text(length, static_cast<Unit>(' '));
+  if (!bytes.empty()) {
+    (scalar().*TextFields<Unit>::encodeSpaced)(bytes.data(), bytes.size(), text.data(), false);
+  }
+  for (Unit& unit : text)
+    unit = unit == ' ' ? static_cast<Unit>(" \t\n\r"[rng() % 4]) : unit;
+  return text;
+}
+
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses, white space from none to dense and in the spaced encoder's layout: a scan or
+// decode that reads before the text or past its end, or an encoder that writes outside its output,
+// faults; the results are the scalar definition's on aligned memory.
+template <class Unit>
+void checkAtPageEdges(const Kernels& table) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(59);
+  for (std::size_t length = 0; length <= 300; length += 1 + length / 16) {
+    for (unsigned spacing : {0u, 1u, 3u, 16u}) {
+      std::vector<Unit> text =
+          spacing == 1 ? spacedPairs<Unit>(rng, length) : randomText<Unit>(rng, length, spacing);
+      makeEven(text);
+      const std::vector<unsigned char> expected = scalarDecode(text);
+      const std::size_t notDigit = (scalar().*TextFields<Unit>::findNotDigit)(text.data(), length);
+      const std::size_t digits = (scalar().*TextFields<Unit>::countDigits)(text.data(), length);
+      forEachPageEdge(page, length * sizeof(Unit), [&](unsigned char* at) {
+        const Unit* placed = placeUnits(at, text);
+        ASSERT_EQ((table.*TextFields<Unit>::findNotDigit)(placed, length), notDigit) << length;
+        ASSERT_EQ((table.*TextFields<Unit>::countDigits)(placed, length), digits) << length;
+        const SpacedScan scan = (table.*TextFields<Unit>::scanSpaced)(placed, length);
+        ASSERT_EQ(scan.stop, length) << length;
+        ASSERT_EQ(scan.digits, 2 * expected.size()) << length;
+        std::vector<unsigned char> decoded(expected.size());
+        (table.*TextFields<Unit>::decodeSpaced)(placed, length, decoded.data());
+        ASSERT_EQ(decoded, expected) << length << " spacing " << spacing;
+      });
+      forEachPageEdge(outPage, expected.size(), [&](unsigned char* out) {
+        const CanariesAround canaries(outPage, out, expected.size());
+        (table.*TextFields<Unit>::decodeSpaced)(text.data(), length, out);
+        ASSERT_EQ(std::vector<unsigned char>(out, out + expected.size()), expected) << length;
+        ASSERT_TRUE(canaries.untouched()) << length;
+      });
+    }
+    ASSERT_NO_FATAL_FAILURE(checkEncodersAtPageEdges<Unit>(table, outPage, rng, length / 2));
+  }
+}
+
+void checkAtPageEdges(const Kernels& table) {
+  checkAtPageEdges<char>(table);
+  checkAtPageEdges<Wide>(table);
+}
+
 }  // namespace
 
 std::vector<Operation> textKernelOperations() {
@@ -411,6 +496,7 @@ std::vector<Operation> textKernelOperations() {
       ofTable("TextDecodeRandomLines", checkDecodeRandomLinesMatchesScalar),
       ofTable("TextDecodeSpacedInPlace", checkDecodeSpacedInPlaceMatchesScalar),
       ofTable("TextAtPageEnd", checkNothingIsReadOrWrittenPastTheEnd),
+      ofTable("TextAtPageEdges", checkAtPageEdges),
   };
 }
 
