@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "c_widths.h"
 #include "dispatch/variants.h"
 #include "guarded_buffer.h"
 #include "implementation_list.h"
 #include "model.h"
+#include "page_edges.h"
 
 namespace implementations {
 
@@ -231,6 +233,86 @@ void checkDecodesInPlace(const EntryPoints& entryPoints) {
   }
 }
 
+// The wide decode into the text's own memory, at an even and an odd address.
+void checkDecodesWideInPlace(const EntryPoints& entryPoints) {
+  std::mt19937 rng(67);
+  for (std::size_t length = 0; length <= 300; length += 2) {
+    const std::vector<unsigned> codes = randomDigits(rng, length);
+    const model::Decoded expected = model::decodeText(codes, 0);
+    for (std::size_t offset : {0, 1}) {
+      PlacedText<Wide> text(codes, offset);
+      ASSERT_EQ(entryPoints.hexDecodeWide(text.bytes(), length, text.data(), length, 0, nullptr),
+                expected.result)
+          << length << " at " << offset;
+      ASSERT_EQ(std::vector<unsigned char>(text.bytes(), text.bytes() + length / 2), expected.bytes)
+          << length << " at " << offset;
+    }
+  }
+}
+
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses, with white space and without: a function that reads before the text or
+// past its end, or writes outside its output, faults; the results are the model's.
+template <class Unit>
+void checkAtPageEdges(const CFunctions& c) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(71);
+  for (std::size_t length = 0; length <= 300; length += 1 + length / 16) {
+    std::vector<unsigned> codes = randomDigits(rng, length);
+    for (std::size_t at = 0; at < length && length % 2 == 1; at += 1 + rng() % 5)
+      codes[at] = static_cast<unsigned char>(" \t\n\v\f\r"[rng() % 6]);
+    const std::vector<Unit> units = unitsAt<Unit>(PlacedText<Unit>(codes, 0).data(), length);
+    for (unsigned flags : {0u, BYTECONV_SKIP_SPACE}) {
+      const model::Decoded expected = model::decodeText(codes, flags);
+      const std::size_t capacity = expected.bytes.size();
+      forEachPageEdge(page, length * sizeof(Unit), [&](unsigned char* at) {
+        const Unit* text = placeUnits(at, units);
+        std::size_t stop = 12345;
+        ASSERT_EQ(c.checkOf(text)(text, length, flags, &stop), expected.result) << length;
+        ASSERT_EQ(stop, expected.stop) << length;
+        std::vector<unsigned char> bytes(capacity + 1);
+        ASSERT_EQ(c.decodeOf(text)(bytes.data(), capacity, text, length, flags, &stop),
+                  expected.result)
+            << length << " flags " << flags;
+        bytes.pop_back();
+        if (expected.result < 0) return;
+        ASSERT_EQ(bytes, expected.bytes) << length << " flags " << flags;
+      });
+      if (expected.result < 0) continue;
+      forEachPageEdge(outPage, capacity, [&](unsigned char* out) {
+        const CanariesAround canaries(outPage, out, capacity);
+        ASSERT_EQ(c.decodeOf(units.data())(out, capacity, units.data(), length, flags, nullptr),
+                  expected.result)
+            << length;
+        ASSERT_EQ(std::vector<unsigned char>(out, out + capacity), expected.bytes) << length;
+        ASSERT_TRUE(canaries.untouched()) << length;
+      });
+    }
+    const std::vector<unsigned char> bytes = c_widths::randomBytes(rng, length / 3);
+    for (unsigned flags = 0; flags < 4; ++flags) {
+      std::string expected = model::hexOf(bytes, (flags & BYTECONV_SPACED) != 0);
+      if ((flags & BYTECONV_LOWER) != 0) expected = c_widths::lowered(expected);
+      const std::vector<Unit> digits = c_widths::unitsOf<Unit>(expected);
+      forEachPageEdge(outPage, digits.size() * sizeof(Unit), [&](unsigned char* at) {
+        const CanariesAround canaries(outPage, at, digits.size() * sizeof(Unit));
+        auto* text = reinterpret_cast<Unit*>(at);
+        ASSERT_EQ(c.encodeOf(text)(text, digits.size(), bytes.data(), bytes.size(), flags),
+                  static_cast<std::ptrdiff_t>(digits.size()))
+            << bytes.size() << " flags " << flags;
+        ASSERT_EQ(unitsAt<Unit>(at, digits.size()), digits) << bytes.size() << " flags " << flags;
+        ASSERT_TRUE(canaries.untouched()) << bytes.size() << " flags " << flags;
+      });
+    }
+  }
+}
+
+void checkAtPageEdges(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
+  checkAtPageEdges<char>(c);
+  checkAtPageEdges<Wide>(c);
+}
+
 }  // namespace
 
 std::vector<Operation> cFunctionOperations() {
@@ -240,6 +322,8 @@ std::vector<Operation> cFunctionOperations() {
       ofEntryPoints("CDecodeAndCheck", checkDecodesAndChecksAsTheModel, false),
       ofEntryPoints("CWhiteSpaceOfEveryKind", checkSkipsWhiteSpaceOfEveryKind, false),
       ofEntryPoints("CDecodeInPlace", checkDecodesInPlace, false),
+      ofEntryPoints("CWideDecodeInPlace", checkDecodesWideInPlace, false),
+      ofEntryPoints("CAtPageEdges", checkAtPageEdges, false),
   };
 }
 

@@ -20,6 +20,7 @@
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "implementation_list.h"
+#include "page_edges.h"
 #include "random_text.h"
 
 namespace implementations {
@@ -39,6 +40,12 @@ struct Members : variants::EntryPoints {
   }
   int encodeOf(const unsigned char* bytes, int count, Wide* out, int capacity) const {
     return fromByteArrayWide(bytes, count, out, capacity);
+  }
+  int encodeSpacedOf(const unsigned char* bytes, int count, char* out, int capacity) const {
+    return fromByteArrayWithWS(bytes, count, out, capacity);
+  }
+  int encodeSpacedOf(const unsigned char* bytes, int count, Wide* out, int capacity) const {
+    return fromByteArrayWithWSWide(bytes, count, out, capacity);
   }
   int decodeOf(const char* text, unsigned char* bytes, int capacity) const {
     return toByteArray(text, bytes, capacity);
@@ -322,6 +329,65 @@ void checkDecodesInPlace(const EntryPoints& entryPoints) {
   checkDecodeInPlace<Wide>(members);
 }
 
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses: a member that reads before the text or past its terminator, or writes
+// outside its output, faults; the results are the scalar definition's on aligned memory.
+template <class Unit>
+void checkAtPageEdges(const Members& members) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(61);
+  for (std::size_t length = 0; length <= 150; length += 1 + length / 32) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    const int pairs = static_cast<int>(length / 2);
+    std::vector<unsigned char> bytes(length / 2);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), bytes.size(), bytes.data());
+    const bool bad = length % 3 == 1;
+    if (bad) text[rng() % length] = static_cast<Unit>(sizeof(Unit) > 1 ? 0x130 : 'g');
+    const bool valid = !bad && length % 2 == 0;
+    forEachPageEdge(page, text.size() * sizeof(Unit), [&](unsigned char* at) {
+      const Unit* placed = placeUnits(at, text);
+      ASSERT_EQ(members.isHexOf(placed), valid) << length;
+      std::vector<unsigned char> decoded(bytes.size() + 1);  // never a null output
+      ASSERT_EQ(members.decodeOf(placed, decoded.data(), pairs), valid ? pairs : -1) << length;
+      if (!valid) return;
+      ASSERT_EQ(std::vector<unsigned char>(decoded.begin(), decoded.end() - 1), bytes) << length;
+    });
+    if (bad) continue;
+    if (valid) {
+      forEachPageEdge(outPage, bytes.size(), [&](unsigned char* out) {
+        const CanariesAround canaries(outPage, out, bytes.size());
+        ASSERT_EQ(members.decodeOf(text.data(), out, pairs), pairs) << length;
+        ASSERT_EQ(std::vector<unsigned char>(out, out + bytes.size()), bytes) << length;
+        ASSERT_TRUE(canaries.untouched()) << length;
+      });
+    }
+    for (bool spaced : {false, true}) {
+      const std::size_t units =
+          spaced ? (bytes.empty() ? 1 : 3 * bytes.size()) : 2 * bytes.size() + 1;
+      std::vector<Unit> expected(units);
+      (spaced ? byteconv::kernels::encodeSpacedOf(scalar(), expected.data())
+              : byteconv::kernels::encodeOf(scalar(), expected.data()))(bytes.data(), bytes.size(),
+                                                                        expected.data());
+      forEachPageEdge(outPage, units * sizeof(Unit), [&](unsigned char* at) {
+        const CanariesAround canaries(outPage, at, units * sizeof(Unit));
+        auto* out = reinterpret_cast<Unit*>(at);
+        const int written = spaced ? members.encodeSpacedOf(bytes.data(), pairs, out, 2 * pairs)
+                                   : members.encodeOf(bytes.data(), pairs, out, 2 * pairs + 1);
+        ASSERT_EQ(written, 2 * pairs) << length << " spaced " << spaced;
+        ASSERT_EQ(unitsAt<Unit>(at, units), expected) << length << " spaced " << spaced;
+        ASSERT_TRUE(canaries.untouched()) << length << " spaced " << spaced;
+      });
+    }
+  }
+}
+
+void checkAtPageEdges(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkAtPageEdges<char>(members);
+  checkAtPageEdges<Wide>(members);
+}
+
 void checkRefusesMissingArguments(const EntryPoints& m) {
   unsigned char bytes[2] = {0xA5, 0xA5};
   char text[4] = {'x', 'x', 'x', 'x'};
@@ -409,6 +475,7 @@ std::vector<Operation> memberOperations() {
       ofEntryPoints("MemberOutputsAtPageEnd", checkOutputsEndRightBeforeAnInaccessiblePage, true),
       ofEntryPoints("MemberDecodeInPlace", checkDecodesInPlace, true),
       ofEntryPoints("MemberMissingArguments", checkRefusesMissingArguments, false),
+      ofEntryPoints("MemberAtPageEdges", checkAtPageEdges, true),
   };
 }
 
