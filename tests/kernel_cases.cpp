@@ -340,9 +340,7 @@ void checkAtPageEdges(const Kernels& kernel) {
       const Unit* placed = placeUnits(at, text);
       std::size_t scanned = 12345;
       ASSERT_EQ(byteconv::kernels::scanOf(kernel, placed)(placed, scanned), expected) << length;
-      if (expected) {
-        ASSERT_EQ(scanned, expectedLength) << length;
-      }
+      ASSERT_EQ(scanned, expectedLength) << length;
       if (bad) return;
       std::vector<unsigned char> decoded(length / 2);
       byteconv::kernels::decodeOf(kernel, placed)(placed, length / 2, decoded.data());
