@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Every kernel table the CPU supports against the scalar definition, over the same cases: all
-// lengths up to a few hundred, every alignment within a vector block, every position of a bad
-// unit, and texts that end right before an inaccessible page. A kernel the CPU lacks is skipped
-// by name, so the output shows what did not run; one that the CPU can run, as the test finds its
-// features, fails when the library does not list it.
+// The members' kernels of each table against the scalar definition: all lengths up to a few
+// hundred, every alignment within a vector block, every position of a bad unit, wide texts at
+// odd addresses, texts that end right before an inaccessible page, and decoding in place. Also
+// the list of tables the library makes for this CPU and the one its members take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,18 +18,26 @@
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
-#include "kernel_tables.h"
+#include "implementation_list.h"
+#include "page_edges.h"
 #include "random_text.h"
 #include "widths.h"
 
+namespace implementations {
+
 namespace {
 
-using byteconv::kernels::Kernels;
 using byteconv::kernels::Wide;
 
-const Kernels& scalar() {
-  return byteconv::kernels::scalarKernels();
-}
+// The baseline's table, SSE2 on x86-64 and NEON on little-endian 64-bit Arm, is in every build
+// whose members may leave the scalar path.
+#if (defined(__x86_64__) ||                                                  \
+     (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)) && \
+    !defined(BYTECONV_ONLY_SCALAR)
+constexpr bool kBaselineInBuild = true;
+#else
+constexpr bool kBaselineInBuild = false;
+#endif
 
 std::vector<std::string> supportedNames() {
   const auto list = byteconv::kernels::supportedKernels();
@@ -58,15 +65,6 @@ TEST(ChoiceTest, MembersUseTheFastestTable) {
   std::printf("kernels: %s chosen on this CPU\n", byteconv::kernels::chosenKernels().name);
 }
 
-class KernelTest : public KernelTableTest {
- protected:
-  const Kernels& kernel() const { return table(); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest,
-                         ::testing::Values("scalar", "sse4.1", "avx2", "avx512", "neon"),
-                         TableTestName());
-
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;  // covers every alignment within the widest block
 
@@ -88,7 +86,7 @@ std::vector<Unit> encodedWith(Encode encode, const unsigned char* bytes, std::si
                            out.data() + units + GuardedBuffer<Unit>::kGuard);
 }
 
-TEST_P(KernelTest, EncodersMatchScalar) {
+void checkEncodersMatchScalar(const Kernels& kernel) {
   std::mt19937 rng(5);
   for (std::size_t count = 0; count <= kMaxLength; ++count) {
     const std::vector<unsigned char> storage = randomBytes(rng, count + kOffsets);
@@ -96,16 +94,16 @@ TEST_P(KernelTest, EncodersMatchScalar) {
       const unsigned char* bytes = storage.data() + offset;
       const std::size_t plain = 2 * count + 1;
       const std::size_t spaced = count == 0 ? 1 : 3 * count;
-      ASSERT_EQ(encodedWith<char>(kernel().encode, bytes, count, plain, offset),
+      ASSERT_EQ(encodedWith<char>(kernel.encode, bytes, count, plain, offset),
                 encodedWith<char>(scalar().encode, bytes, count, plain, offset))
           << count << ' ' << offset;
-      ASSERT_EQ(encodedWith<Wide>(kernel().encodeWide, bytes, count, plain, offset),
+      ASSERT_EQ(encodedWith<Wide>(kernel.encodeWide, bytes, count, plain, offset),
                 encodedWith<Wide>(scalar().encodeWide, bytes, count, plain, offset))
           << count << ' ' << offset;
-      ASSERT_EQ(encodedWith<char>(kernel().encodeSpaced, bytes, count, spaced, offset),
+      ASSERT_EQ(encodedWith<char>(kernel.encodeSpaced, bytes, count, spaced, offset),
                 encodedWith<char>(scalar().encodeSpaced, bytes, count, spaced, offset))
           << count << ' ' << offset;
-      ASSERT_EQ(encodedWith<Wide>(kernel().encodeSpacedWide, bytes, count, spaced, offset),
+      ASSERT_EQ(encodedWith<Wide>(kernel.encodeSpacedWide, bytes, count, spaced, offset),
                 encodedWith<Wide>(scalar().encodeSpacedWide, bytes, count, spaced, offset))
           << count << ' ' << offset;
     }
@@ -186,26 +184,26 @@ void checkScanAtPageEnd(const Kernels& kernel) {
   }
 }
 
-TEST_P(KernelTest, ScanMatchesScalarAtEveryOffset) {
-  checkScanAtEveryOffset<char>(kernel());
-  checkScanAtEveryOffset<Wide>(kernel());
+void checkScanMatchesScalarAtEveryOffset(const Kernels& kernel) {
+  checkScanAtEveryOffset<char>(kernel);
+  checkScanAtEveryOffset<Wide>(kernel);
 }
 
-TEST_P(KernelTest, ScanMatchesScalarWithABadUnitAnywhere) {
-  checkScanWithBadUnitAnywhere<char>(kernel());
-  checkScanWithBadUnitAnywhere<Wide>(kernel());
+void checkScanMatchesScalarWithABadUnitAnywhere(const Kernels& kernel) {
+  checkScanWithBadUnitAnywhere<char>(kernel);
+  checkScanWithBadUnitAnywhere<Wide>(kernel);
 }
 
-TEST_P(KernelTest, ScanNeverReadsIntoTheNextPage) {
-  checkScanAtPageEnd<char>(kernel());
-  checkScanAtPageEnd<Wide>(kernel());
+void checkScanNeverReadsIntoTheNextPage(const Kernels& kernel) {
+  checkScanAtPageEnd<char>(kernel);
+  checkScanAtPageEnd<Wide>(kernel);
 }
 
 // Wide texts at odd addresses, which callers on x86 pass from packed buffers. The scan reads them
 // unit by unit: an aligned block taken from an odd address would be no block, and would cross
 // into the next page. Every odd offset within the widest block, valid texts and texts with a
 // bad unit, and texts whose terminator ends one or three bytes before an inaccessible page.
-TEST_P(KernelTest, ScanReadsWideTextsAtOddAddresses) {
+void checkScanReadsWideTextsAtOddAddresses(const Kernels& kernel) {
   std::mt19937 rng(29);
   const std::vector<unsigned> bad = badUnits<Wide>();
   std::vector<unsigned char> memory;
@@ -214,7 +212,7 @@ TEST_P(KernelTest, ScanReadsWideTextsAtOddAddresses) {
     if (length > 0 && length % 3 == 0)
       text[rng() % length] = static_cast<Wide>(bad[rng() % bad.size()]);
     for (std::size_t offset = 1; offset < 128; offset += 2) {
-      expectScanMatchesScalar(kernel(), placedAt(memory, offset, text),
+      expectScanMatchesScalar(kernel, placedAt(memory, offset, text),
                               std::to_string(length) + " at byte " + std::to_string(offset));
     }
   }
@@ -225,7 +223,7 @@ TEST_P(KernelTest, ScanReadsWideTextsAtOddAddresses) {
       const std::vector<Wide> text = randomHexUnits<Wide>(rng, length);
       unsigned char* placed = page.end() - slack - text.size() * sizeof(Wide);
       std::memcpy(placed, text.data(), text.size() * sizeof(Wide));
-      expectScanMatchesScalar(kernel(), reinterpret_cast<const Wide*>(placed),
+      expectScanMatchesScalar(kernel, reinterpret_cast<const Wide*>(placed),
                               std::to_string(length) + " slack " + std::to_string(slack));
     }
   }
@@ -249,12 +247,12 @@ void checkDecode(const Kernels& kernel) {
   }
 }
 
-TEST_P(KernelTest, DecodeMatchesScalar) {
-  checkDecode<char>(kernel());
-  checkDecode<Wide>(kernel());
+void checkDecodeMatchesScalar(const Kernels& kernel) {
+  checkDecode<char>(kernel);
+  checkDecode<Wide>(kernel);
 }
 
-TEST_P(KernelTest, DecodesWideTextsAtOddAddresses) {
+void checkDecodesWideTextsAtOddAddresses(const Kernels& kernel) {
   std::mt19937 rng(31);
   std::vector<unsigned char> memory;
   for (std::size_t pairs = 0; pairs <= kMaxLength; pairs += 1 + pairs / 32) {
@@ -264,7 +262,7 @@ TEST_P(KernelTest, DecodesWideTextsAtOddAddresses) {
     for (std::size_t offset = 1; offset < 128; offset += 2) {
       const Wide* digits = placedAt(memory, offset, text);
       GuardedBuffer<unsigned char> actual(pairs);
-      kernel().decodeWide(digits, pairs, actual.data());
+      kernel.decodeWide(digits, pairs, actual.data());
       ASSERT_EQ(std::vector<unsigned char>(actual.data(), actual.data() + pairs), expected)
           << pairs << " pairs at byte " << offset;
       ASSERT_TRUE(actual.untouchedOutside(0, pairs));
@@ -296,14 +294,14 @@ void checkDecodeInPlace(const Kernels& kernel) {
   }
 }
 
-TEST_P(KernelTest, DecodeInPlaceMatchesScalar) {
-  checkDecodeInPlace<char>(kernel());
-  checkDecodeInPlace<Wide>(kernel());
+void checkDecodeInPlaceMatchesScalar(const Kernels& kernel) {
+  checkDecodeInPlace<char>(kernel);
+  checkDecodeInPlace<Wide>(kernel);
 }
 
 // Every pair of digit characters decodes to the same byte as the scalar definition, in blocks
 // long enough for every vector width.
-TEST_P(KernelTest, DecodesEveryDigitPair) {
+void checkDecodesEveryDigitPair(const Kernels& kernel) {
   static const char digits[] = "0123456789abcdefABCDEF";
   std::string text;
   for (int high = 0; high < 22; ++high) {
@@ -313,11 +311,72 @@ TEST_P(KernelTest, DecodesEveryDigitPair) {
   const std::size_t pairs = text.size() / 2;
   std::vector<unsigned char> expected(pairs), actual(pairs);
   scalar().decode(text.c_str(), pairs, expected.data());
-  kernel().decode(text.c_str(), pairs, actual.data());
+  kernel.decode(text.c_str(), pairs, actual.data());
   EXPECT_EQ(actual, expected);
   const std::vector<Wide> wide = textOf<Wide>(text);
-  kernel().decodeWide(wide.data(), pairs, actual.data());
+  kernel.decodeWide(wide.data(), pairs, actual.data());
   EXPECT_EQ(actual, expected);
+}
+
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses: a scan or decode that reads before the text or past its end, or an encoder
+// that writes outside its output, faults; the results are the scalar definition's on aligned
+// memory.
+template <class Unit>
+void checkAtPageEdges(const Kernels& kernel) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(53);
+  for (std::size_t length = 0; length <= 160; length += 1 + length / 32) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    std::vector<unsigned char> bytes(length / 2);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), length / 2, bytes.data());
+    const bool bad = length % 3 == 1;  // then the text is only scanned
+    if (bad) text[rng() % length] = static_cast<Unit>('g');
+    std::size_t expectedLength = 12345;
+    const bool expected =
+        byteconv::kernels::scanOf(scalar(), text.data())(text.data(), expectedLength);
+    forEachPageEdge(page, text.size() * sizeof(Unit), [&](unsigned char* at) {
+      const Unit* placed = placeUnits(at, text);
+      std::size_t scanned = 12345;
+      ASSERT_EQ(byteconv::kernels::scanOf(kernel, placed)(placed, scanned), expected) << length;
+      ASSERT_EQ(scanned, expectedLength) << length;
+      if (bad) return;
+      std::vector<unsigned char> decoded(length / 2);
+      byteconv::kernels::decodeOf(kernel, placed)(placed, length / 2, decoded.data());
+      ASSERT_EQ(decoded, bytes) << length << " at " << static_cast<const void*>(at);
+    });
+    forEachPageEdge(outPage, bytes.size(), [&](unsigned char* out) {
+      if (bad) return;
+      const CanariesAround canaries(outPage, out, bytes.size());
+      const Unit* digits = text.data();
+      byteconv::kernels::decodeOf(kernel, digits)(digits, bytes.size(), out);
+      ASSERT_EQ(std::vector<unsigned char>(out, out + bytes.size()), bytes) << length;
+      ASSERT_TRUE(canaries.untouched()) << length;
+    });
+    for (bool spaced : {false, true}) {
+      const std::size_t units =
+          spaced ? (bytes.empty() ? 1 : 3 * bytes.size()) : 2 * bytes.size() + 1;
+      std::vector<Unit> expectedText(units);
+      const auto encode = spaced ? byteconv::kernels::encodeSpacedOf(kernel, expectedText.data())
+                                 : byteconv::kernels::encodeOf(kernel, expectedText.data());
+      const auto reference = spaced
+                                 ? byteconv::kernels::encodeSpacedOf(scalar(), expectedText.data())
+                                 : byteconv::kernels::encodeOf(scalar(), expectedText.data());
+      reference(bytes.data(), bytes.size(), expectedText.data());
+      forEachPageEdge(outPage, units * sizeof(Unit), [&](unsigned char* at) {
+        const CanariesAround canaries(outPage, at, units * sizeof(Unit));
+        encode(bytes.data(), bytes.size(), reinterpret_cast<Unit*>(at));
+        ASSERT_EQ(unitsAt<Unit>(at, units), expectedText) << length << " spaced " << spaced;
+        ASSERT_TRUE(canaries.untouched()) << length << " spaced " << spaced;
+      });
+    }
+  }
+}
+
+void checkAtPageEdges(const Kernels& kernel) {
+  checkAtPageEdges<char>(kernel);
+  checkAtPageEdges<Wide>(kernel);
 }
 
 // The scan reads unit by unit under valgrind's tools that check each access (memcheck would
@@ -333,3 +392,20 @@ TEST(CheckingToolsTest, OnlyAccessCheckersTurnTheScanScalar) {
 }
 
 }  // namespace
+
+std::vector<Operation> kernelOperations() {
+  return {
+      ofTable("KernelEncoders", checkEncodersMatchScalar),
+      ofTable("KernelScanAtEveryOffset", checkScanMatchesScalarAtEveryOffset),
+      ofTable("KernelScanWithABadUnitAnywhere", checkScanMatchesScalarWithABadUnitAnywhere),
+      ofTable("KernelScanAtPageEnd", checkScanNeverReadsIntoTheNextPage),
+      ofTable("KernelScanOfWideTextsAtOddAddresses", checkScanReadsWideTextsAtOddAddresses),
+      ofTable("KernelDecode", checkDecodeMatchesScalar),
+      ofTable("KernelDecodeOfWideTextsAtOddAddresses", checkDecodesWideTextsAtOddAddresses),
+      ofTable("KernelDecodeInPlace", checkDecodeInPlaceMatchesScalar),
+      ofTable("KernelDecodeOfEveryDigitPair", checkDecodesEveryDigitPair),
+      ofTable("KernelAtPageEdges", checkAtPageEdges),
+  };
+}
+
+}  // namespace implementations

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The C interface's kernels of every table the CPU supports against the scalar definition: all
-// lengths up to a few hundred, every alignment within a vector block, every position of a bad
-// unit, white space of every kind and density, decoding in place, and texts and outputs that end
-// right before an inaccessible page. A table the CPU lacks is skipped.
+// The C interface's kernels of each table against the scalar definition: all lengths up to a few
+// hundred, every alignment within a vector block, every position of a bad unit, white space of
+// every kind and density, decoding in place, and texts and outputs that end right before an
+// inaccessible page.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,21 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "cpu_features.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
-#include "kernel_tables.h"
+#include "implementation_list.h"
+#include "page_edges.h"
+
+namespace implementations {
 
 namespace {
 
-using byteconv::kernels::Kernels;
 using byteconv::kernels::SpacedScan;
 using byteconv::kernels::Wide;
-
-const Kernels& scalar() {
-  return byteconv::kernels::scalarKernels();
-}
 
 // The C interface's fields of a table, by text unit.
 template <class Unit>
@@ -47,12 +44,6 @@ struct TextFields<Wide> {
   static constexpr auto scanSpaced = &Kernels::scanSpacedWide;
   static constexpr auto decodeSpaced = &Kernels::decodeSpacedWide;
 };
-
-using TextKernelTest = KernelTableTest;
-
-INSTANTIATE_TEST_SUITE_P(TextKernels, TextKernelTest,
-                         ::testing::Values("scalar", "sse4.1", "avx2", "avx512", "neon"),
-                         TableTestName());
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;
@@ -91,9 +82,9 @@ void checkEncoders(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, EncodersMatchScalar) {
-  checkEncoders<char>(table());
-  checkEncoders<Wide>(table());
+void checkEncodersMatchScalar(const Kernels& table) {
+  checkEncoders<char>(table);
+  checkEncoders<Wide>(table);
 }
 
 // Units of every class: digits, white space, and units that are neither, including wide ones
@@ -155,9 +146,9 @@ void checkScansWithABadUnitAnywhere(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, ScansMatchScalarWithABadUnitAnywhere) {
-  checkScansWithABadUnitAnywhere<char>(table());
-  checkScansWithABadUnitAnywhere<Wide>(table());
+void checkScansMatchScalarWithABadUnitAnywhere(const Kernels& table) {
+  checkScansWithABadUnitAnywhere<char>(table);
+  checkScansWithABadUnitAnywhere<Wide>(table);
 }
 
 // Texts long enough for the vector scans to sum their lane counts more than once.
@@ -174,9 +165,9 @@ void checkLongScans(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, LongScansMatchScalar) {
-  checkLongScans<char>(table());
-  checkLongScans<Wide>(table());
+void checkLongScansMatchScalar(const Kernels& table) {
+  checkLongScans<char>(table);
+  checkLongScans<Wide>(table);
 }
 
 // An even number of digits: the last one dropped (or turned into white space) where odd.
@@ -224,9 +215,9 @@ void checkDecodeSpaced(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeSpacedMatchesScalar) {
-  checkDecodeSpaced<char>(table());
-  checkDecodeSpaced<Wide>(table());
+void checkDecodeSpacedMatchesScalar(const Kernels& table) {
+  checkDecodeSpaced<char>(table);
+  checkDecodeSpaced<Wide>(table);
 }
 
 // Pairs with one white-space unit after each, "AB CD ...", as the spaced encoder writes them
@@ -266,9 +257,9 @@ void checkDecodeSpacedPairs(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeSpacedPairsMatchesScalar) {
-  checkDecodeSpacedPairs<char>(table());
-  checkDecodeSpacedPairs<Wide>(table());
+void checkDecodeSpacedPairsMatchesScalar(const Kernels& table) {
+  checkDecodeSpacedPairs<char>(table);
+  checkDecodeSpacedPairs<Wide>(table);
 }
 
 // Decodes `text`, made even, into other memory and then into its own, as the scalar definition
@@ -311,9 +302,9 @@ void checkDecodeLines(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeLinesMatchesScalar) {
-  checkDecodeLines<char>(table());
-  checkDecodeLines<Wide>(table());
+void checkDecodeLinesMatchesScalar(const Kernels& table) {
+  checkDecodeLines<char>(table);
+  checkDecodeLines<Wide>(table);
 }
 
 // Long texts of lines of random width, 1 to 200 digits, with random ends: the decoders move
@@ -336,9 +327,9 @@ void checkDecodeRandomLines(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeRandomLinesMatchesScalar) {
-  checkDecodeRandomLines<char>(table());
-  checkDecodeRandomLines<Wide>(table());
+void checkDecodeRandomLinesMatchesScalar(const Kernels& table) {
+  checkDecodeRandomLines<char>(table);
+  checkDecodeRandomLines<Wide>(table);
 }
 
 // Into the text's own memory, or into memory a few bytes before it: the output never overtakes
@@ -368,9 +359,9 @@ void checkDecodeSpacedInPlace(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, DecodeSpacedInPlaceMatchesScalar) {
-  checkDecodeSpacedInPlace<char>(table());
-  checkDecodeSpacedInPlace<Wide>(table());
+void checkDecodeSpacedInPlaceMatchesScalar(const Kernels& table) {
+  checkDecodeSpacedInPlace<char>(table);
+  checkDecodeSpacedInPlace<Wide>(table);
 }
 
 // Texts and outputs whose last unit is the last one before an inaccessible page.
@@ -403,9 +394,110 @@ void checkAtPageEnd(const Kernels& table) {
   }
 }
 
-TEST_P(TextKernelTest, NothingIsReadOrWrittenPastTheEnd) {
-  checkAtPageEnd<char>(table());
-  checkAtPageEnd<Wide>(table());
+void checkNothingIsReadOrWrittenPastTheEnd(const Kernels& table) {
+  checkAtPageEnd<char>(table);
+  checkAtPageEnd<Wide>(table);
+}
+
+// Both encoders of `count` random bytes into outputs against either edge of `page`.
+template <class Unit>
+void checkEncodersAtPageEdges(const Kernels& table, const GuardedPage& page, std::mt19937& rng,
+                              std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (auto& byte : bytes)
+    byte = static_cast<unsigned char>(rng());
+  const bool lower = count % 2 == 1;
+  for (bool spaced : {false, true}) {
+    if (spaced && count == 0) continue;
+    const std::size_t units = spaced ? 3 * count - 1 : 2 * count;
+    const auto field = spaced ? TextFields<Unit>::encodeSpaced : TextFields<Unit>::encode;
+    std::vector<Unit> expected(units);
+    (scalar().*field)(bytes.data(), count, expected.data(), lower);
+    forEachPageEdge(page, units * sizeof(Unit), [&](unsigned char* at) {
+      const CanariesAround canaries(page, at, units * sizeof(Unit));
+      (table.*field)(bytes.data(), count, reinterpret_cast<Unit*>(at), lower);
+      ASSERT_EQ(unitsAt<Unit>(at, units), expected) << count << " spaced " << spaced;
+      ASSERT_TRUE(canaries.untouched()) << count << " spaced " << spaced;
+    });
+  }
+}
+
+// Pairs with one white-space unit of any kind after each, "AB\tCD EF", as the spaced encoder
+// writes them and the decoders take in runs: `length` units, the last one a space where the pairs
+// fall short of it.
+template <class Unit>
+std::vector<Unit> spacedPairs(std::mt19937& rng, std::size_t length) {
+  std::vector<unsigned char> bytes((length + 1) / 3);
+  for (auto& byte : bytes)
+    byte = static_cast<unsigned char>(rng());
+  std::vector<Unit> text(length, static_cast<Unit>(' '));
+  if (!bytes.empty()) {
+    (scalar().*TextFields<Unit>::encodeSpaced)(bytes.data(), bytes.size(), text.data(), false);
+  }
+  for (Unit& unit : text)
+    unit = unit == ' ' ? static_cast<Unit>(" \t\n\r"[rng() % 4]) : unit;
+  return text;
+}
+
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses, white space from none to dense and in the spaced encoder's layout: a scan or
+// decode that reads before the text or past its end, or an encoder that writes outside its output,
+// faults; the results are the scalar definition's on aligned memory.
+template <class Unit>
+void checkAtPageEdges(const Kernels& table) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(59);
+  for (std::size_t length = 0; length <= 300; length += 1 + length / 16) {
+    for (unsigned spacing : {0u, 1u, 3u, 16u}) {
+      std::vector<Unit> text =
+          spacing == 1 ? spacedPairs<Unit>(rng, length) : randomText<Unit>(rng, length, spacing);
+      makeEven(text);
+      const std::vector<unsigned char> expected = scalarDecode(text);
+      const std::size_t notDigit = (scalar().*TextFields<Unit>::findNotDigit)(text.data(), length);
+      const std::size_t digits = (scalar().*TextFields<Unit>::countDigits)(text.data(), length);
+      forEachPageEdge(page, length * sizeof(Unit), [&](unsigned char* at) {
+        const Unit* placed = placeUnits(at, text);
+        ASSERT_EQ((table.*TextFields<Unit>::findNotDigit)(placed, length), notDigit) << length;
+        ASSERT_EQ((table.*TextFields<Unit>::countDigits)(placed, length), digits) << length;
+        const SpacedScan scan = (table.*TextFields<Unit>::scanSpaced)(placed, length);
+        ASSERT_EQ(scan.stop, length) << length;
+        ASSERT_EQ(scan.digits, 2 * expected.size()) << length;
+        std::vector<unsigned char> decoded(expected.size());
+        (table.*TextFields<Unit>::decodeSpaced)(placed, length, decoded.data());
+        ASSERT_EQ(decoded, expected) << length << " spacing " << spacing;
+      });
+      forEachPageEdge(outPage, expected.size(), [&](unsigned char* out) {
+        const CanariesAround canaries(outPage, out, expected.size());
+        (table.*TextFields<Unit>::decodeSpaced)(text.data(), length, out);
+        ASSERT_EQ(std::vector<unsigned char>(out, out + expected.size()), expected) << length;
+        ASSERT_TRUE(canaries.untouched()) << length;
+      });
+    }
+    ASSERT_NO_FATAL_FAILURE(checkEncodersAtPageEdges<Unit>(table, outPage, rng, length / 2));
+  }
+}
+
+void checkAtPageEdges(const Kernels& table) {
+  checkAtPageEdges<char>(table);
+  checkAtPageEdges<Wide>(table);
 }
 
 }  // namespace
+
+std::vector<Operation> textKernelOperations() {
+  return {
+      ofTable("TextEncoders", checkEncodersMatchScalar),
+      ofTable("TextScansWithABadUnitAnywhere", checkScansMatchScalarWithABadUnitAnywhere),
+      ofTable("TextLongScans", checkLongScansMatchScalar),
+      ofTable("TextDecodeSpaced", checkDecodeSpacedMatchesScalar),
+      ofTable("TextDecodeSpacedPairs", checkDecodeSpacedPairsMatchesScalar),
+      ofTable("TextDecodeLines", checkDecodeLinesMatchesScalar),
+      ofTable("TextDecodeRandomLines", checkDecodeRandomLinesMatchesScalar),
+      ofTable("TextDecodeSpacedInPlace", checkDecodeSpacedInPlaceMatchesScalar),
+      ofTable("TextAtPageEnd", checkNothingIsReadOrWrittenPastTheEnd),
+      ofTable("TextAtPageEdges", checkAtPageEdges),
+  };
+}
+
+}  // namespace implementations

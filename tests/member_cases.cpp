@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The members' load-time variants (dispatch/variants.h), each one the CPU supports, against the
-// scalar definition under the members' rules: every length around the short paths' limits, every
-// alignment, a bad unit anywhere, texts that end right before an inaccessible page, and canary
-// buffers around every output. Also the choice the resolvers make, for this CPU and this tool.
+// The members of each load-time variant (dispatch/variants.h) against the scalar definition under
+// the members' rules: every length around the short paths' limits, every alignment, a bad unit
+// anywhere, every unit value, texts and outputs that end right before an inaccessible page,
+// decoding in place, and canary buffers around every output. Also the choice the resolvers make,
+// for this CPU and this tool.
 #include <gtest/gtest.h>
-
-#include "dispatch/variants.h"
-
-#if defined(BYTECONV_VARIANTS)
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cpu_features.h"
 #include "dispatch/checking_tools.h"
+#include "dispatch/variants.h"
 #include "guard_page.h"
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
+#include "implementation_list.h"
+#include "page_edges.h"
 #include "random_text.h"
-#include "variant_list.h"
+
+namespace implementations {
 
 namespace {
 
@@ -41,6 +41,12 @@ struct Members : variants::EntryPoints {
   int encodeOf(const unsigned char* bytes, int count, Wide* out, int capacity) const {
     return fromByteArrayWide(bytes, count, out, capacity);
   }
+  int encodeSpacedOf(const unsigned char* bytes, int count, char* out, int capacity) const {
+    return fromByteArrayWithWS(bytes, count, out, capacity);
+  }
+  int encodeSpacedOf(const unsigned char* bytes, int count, Wide* out, int capacity) const {
+    return fromByteArrayWithWSWide(bytes, count, out, capacity);
+  }
   int decodeOf(const char* text, unsigned char* bytes, int capacity) const {
     return toByteArray(text, bytes, capacity);
   }
@@ -48,13 +54,6 @@ struct Members : variants::EntryPoints {
     return toByteArrayWide(text, bytes, capacity);
   }
 };
-
-// How a test names its row in messages: by the variant's name. Without this gtest prints the
-// row's bytes, its padding among them, which memcheck reports as uninitialised where the rows
-// are built at run time.
-void PrintTo(const Members& members, std::ostream* out) {
-  *out << members.name;
-}
 
 Members membersOf(const variants::EntryPoints& e) {
   return {e};
@@ -82,30 +81,6 @@ Variant newestVariant() {
   return Variant::scalar;
 #endif
 #endif
-}
-
-class VariantTest : public ::testing::TestWithParam<Members> {
- protected:
-  void SetUp() override {
-    if (!cpuRuns(GetParam().variant)) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
-  }
-  const Members& members() const { return GetParam(); }
-  // The vector variants' scans read whole aligned blocks, which valgrind's access-checking tools
-  // report or see race; under those the resolvers pick the checked variant alone.
-  bool scansWholeBlocksUnderChecker() const {
-    return byteconv::kernels::runningUnderAccessChecker() && GetParam().variant != Variant::checked;
-  }
-};
-
-#define BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER() \
-  if (scansWholeBlocksUnderChecker()) GTEST_SKIP() << "never chosen under this tool"
-
-INSTANTIATE_TEST_SUITE_P(Variants, VariantTest,
-                         ::testing::ValuesIn(variantRows<Members>(membersOf)),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-const byteconv::kernels::Kernels& scalar() {
-  return byteconv::kernels::scalarKernels();
 }
 
 // The whole canary buffer after one encoder's call, and its result.
@@ -147,11 +122,11 @@ void checkEncoder(Encode encode, Kernel kernel, const char* what) {
   }
 }
 
-TEST_P(VariantTest, EncodersMatchScalar) {
-  checkEncoder<char>(members().fromByteArray, scalar().encode, "plain");
-  checkEncoder<Wide>(members().fromByteArrayWide, scalar().encodeWide, "wide");
-  checkEncoder<char>(members().fromByteArrayWithWS, scalar().encodeSpaced, "spaced");
-  checkEncoder<Wide>(members().fromByteArrayWithWSWide, scalar().encodeSpacedWide, "spaced wide");
+void checkEncodersMatchScalar(const EntryPoints& entryPoints) {
+  checkEncoder<char>(entryPoints.fromByteArray, scalar().encode, "plain");
+  checkEncoder<Wide>(entryPoints.fromByteArrayWide, scalar().encodeWide, "wide");
+  checkEncoder<char>(entryPoints.fromByteArrayWithWS, scalar().encodeSpaced, "spaced");
+  checkEncoder<Wide>(entryPoints.fromByteArrayWithWSWide, scalar().encodeSpacedWide, "spaced wide");
 }
 
 // isHexStr, and toByteArray at capacities around the text's pairs, against the scalar scan and
@@ -253,28 +228,28 @@ void checkPageEnd(const Members& members) {
   }
 }
 
-TEST_P(VariantTest, TextsMatchScalarAtEveryOffset) {
-  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
-  checkEveryOffset<char>(members());
-  checkEveryOffset<Wide>(members());
+void checkTextsMatchScalarAtEveryOffset(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkEveryOffset<char>(members);
+  checkEveryOffset<Wide>(members);
 }
 
-TEST_P(VariantTest, TextsMatchScalarWithABadUnitAnywhere) {
-  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
-  checkBadUnitAnywhere<char>(members());
-  checkBadUnitAnywhere<Wide>(members());
+void checkTextsMatchScalarWithABadUnitAnywhere(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkBadUnitAnywhere<char>(members);
+  checkBadUnitAnywhere<Wide>(members);
 }
 
-TEST_P(VariantTest, TextsMatchScalarWithEveryUnitValue) {
-  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
-  checkEveryUnitValue<char>(members());
-  checkEveryUnitValue<Wide>(members());
+void checkTextsMatchScalarWithEveryUnitValue(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkEveryUnitValue<char>(members);
+  checkEveryUnitValue<Wide>(members);
 }
 
-TEST_P(VariantTest, TextsNeverReadIntoTheNextPage) {
-  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
-  checkPageEnd<char>(members());
-  checkPageEnd<Wide>(members());
+void checkTextsNeverReadIntoTheNextPage(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkPageEnd<char>(members);
+  checkPageEnd<Wide>(members);
 }
 
 // Outputs that end right before an inaccessible page, a few units short of it or at its edge: the
@@ -320,10 +295,10 @@ void checkOutputsAtPageEnd(const Members& members) {
   }
 }
 
-TEST_P(VariantTest, OutputsEndRightBeforeAnInaccessiblePage) {
-  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
-  checkOutputsAtPageEnd<char>(members());
-  checkOutputsAtPageEnd<Wide>(members());
+void checkOutputsEndRightBeforeAnInaccessiblePage(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkOutputsAtPageEnd<char>(members);
+  checkOutputsAtPageEnd<Wide>(members);
 }
 
 // Decoding into the text's own memory, or into memory that starts a few bytes before it, gives
@@ -348,14 +323,72 @@ void checkDecodeInPlace(const Members& members) {
   }
 }
 
-TEST_P(VariantTest, DecodesInPlace) {
-  BYTECONV_SKIP_WHOLE_BLOCK_SCANS_UNDER_CHECKER();
-  checkDecodeInPlace<char>(members());
-  checkDecodeInPlace<Wide>(members());
+void checkDecodesInPlace(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkDecodeInPlace<char>(members);
+  checkDecodeInPlace<Wide>(members);
 }
 
-TEST_P(VariantTest, RefusesMissingArguments) {
-  const Members& m = members();
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses: a member that reads before the text or past its terminator, or writes
+// outside its output, faults; the results are the scalar definition's on aligned memory.
+template <class Unit>
+void checkAtPageEdges(const Members& members) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(61);
+  for (std::size_t length = 0; length <= 150; length += 1 + length / 32) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
+    const int pairs = static_cast<int>(length / 2);
+    std::vector<unsigned char> bytes(length / 2);
+    byteconv::kernels::decodeOf(scalar(), text.data())(text.data(), bytes.size(), bytes.data());
+    const bool bad = length % 3 == 1;
+    if (bad) text[rng() % length] = static_cast<Unit>(sizeof(Unit) > 1 ? 0x130 : 'g');
+    const bool valid = !bad && length % 2 == 0;
+    forEachPageEdge(page, text.size() * sizeof(Unit), [&](unsigned char* at) {
+      const Unit* placed = placeUnits(at, text);
+      ASSERT_EQ(members.isHexOf(placed), valid) << length;
+      std::vector<unsigned char> decoded(bytes.size() + 1);  // never a null output
+      ASSERT_EQ(members.decodeOf(placed, decoded.data(), pairs), valid ? pairs : -1) << length;
+      if (!valid) return;
+      ASSERT_EQ(std::vector<unsigned char>(decoded.begin(), decoded.end() - 1), bytes) << length;
+    });
+    if (bad) continue;
+    if (valid) {
+      forEachPageEdge(outPage, bytes.size(), [&](unsigned char* out) {
+        const CanariesAround canaries(outPage, out, bytes.size());
+        ASSERT_EQ(members.decodeOf(text.data(), out, pairs), pairs) << length;
+        ASSERT_EQ(std::vector<unsigned char>(out, out + bytes.size()), bytes) << length;
+        ASSERT_TRUE(canaries.untouched()) << length;
+      });
+    }
+    for (bool spaced : {false, true}) {
+      const std::size_t units =
+          spaced ? (bytes.empty() ? 1 : 3 * bytes.size()) : 2 * bytes.size() + 1;
+      std::vector<Unit> expected(units);
+      (spaced ? byteconv::kernels::encodeSpacedOf(scalar(), expected.data())
+              : byteconv::kernels::encodeOf(scalar(), expected.data()))(bytes.data(), bytes.size(),
+                                                                        expected.data());
+      forEachPageEdge(outPage, units * sizeof(Unit), [&](unsigned char* at) {
+        const CanariesAround canaries(outPage, at, units * sizeof(Unit));
+        auto* out = reinterpret_cast<Unit*>(at);
+        const int written = spaced ? members.encodeSpacedOf(bytes.data(), pairs, out, 2 * pairs)
+                                   : members.encodeOf(bytes.data(), pairs, out, 2 * pairs + 1);
+        ASSERT_EQ(written, 2 * pairs) << length << " spaced " << spaced;
+        ASSERT_EQ(unitsAt<Unit>(at, units), expected) << length << " spaced " << spaced;
+        ASSERT_TRUE(canaries.untouched()) << length << " spaced " << spaced;
+      });
+    }
+  }
+}
+
+void checkAtPageEdges(const EntryPoints& entryPoints) {
+  const Members members = membersOf(entryPoints);
+  checkAtPageEdges<char>(members);
+  checkAtPageEdges<Wide>(members);
+}
+
+void checkRefusesMissingArguments(const EntryPoints& m) {
   unsigned char bytes[2] = {0xA5, 0xA5};
   char text[4] = {'x', 'x', 'x', 'x'};
   EXPECT_FALSE(m.isHexStr(nullptr));
@@ -409,9 +442,10 @@ TEST(VariantChoiceTest, EachImplementationHasItsVariant) {
 // may name on this target, each once.
 TEST(VariantChoiceTest, TheListHoldsEveryVariantOnce) {
   using byteconv::dispatch::Implementation;
+  const variants::EntryPointList list = variants::variantsOfTarget();
   std::vector<Variant> listed;
-  for (const Members& members : variantRows<Members>(membersOf))
-    listed.push_back(members.variant);
+  for (std::size_t at = 0; at < list.count; ++at)
+    listed.push_back(list.items[at].variant);
   std::vector<Variant> expected;
   const auto add = [&](Variant variant) {
     if (std::find(expected.begin(), expected.end(), variant) == expected.end())
@@ -430,4 +464,19 @@ TEST(VariantChoiceTest, TheListHoldsEveryVariantOnce) {
 
 }  // namespace
 
-#endif
+std::vector<Operation> memberOperations() {
+  return {
+      ofEntryPoints("MemberEncoders", checkEncodersMatchScalar, false),
+      ofEntryPoints("MemberTextsAtEveryOffset", checkTextsMatchScalarAtEveryOffset, true),
+      ofEntryPoints("MemberTextsWithABadUnitAnywhere", checkTextsMatchScalarWithABadUnitAnywhere,
+                    true),
+      ofEntryPoints("MemberTextsWithEveryUnitValue", checkTextsMatchScalarWithEveryUnitValue, true),
+      ofEntryPoints("MemberTextsAtPageEnd", checkTextsNeverReadIntoTheNextPage, true),
+      ofEntryPoints("MemberOutputsAtPageEnd", checkOutputsEndRightBeforeAnInaccessiblePage, true),
+      ofEntryPoints("MemberDecodeInPlace", checkDecodesInPlace, true),
+      ofEntryPoints("MemberMissingArguments", checkRefusesMissingArguments, false),
+      ofEntryPoints("MemberAtPageEdges", checkAtPageEdges, true),
+  };
+}
+
+}  // namespace implementations

@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The bulk C functions of each load-time variant the CPU runs, against the model of the C
-// interface: every length around the short paths' limits (128 units), every alignment, wide
-// texts at odd addresses, one bad unit at every position, white space, in-place decoding, and
+// The bulk C functions of each load-time variant, against the model of the C interface: every
+// length around the short paths' limits (128 units), every alignment, wide texts at odd
+// addresses, one bad unit at every position, white space of every kind, in-place decoding, and
 // canary buffers around every output. The bound functions are tested through byteconv.h by the
 // unit tests; these are the ones the other CPUs get.
 #include <gtest/gtest.h>
 
-#include "dispatch/variants.h"
-
-#if defined(BYTECONV_VARIANTS)
-
 #include <cstring>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "cpu_features.h"
+#include "c_widths.h"
+#include "dispatch/variants.h"
 #include "guarded_buffer.h"
+#include "implementation_list.h"
 #include "model.h"
-#include "variant_list.h"
+#include "page_edges.h"
+
+namespace implementations {
 
 namespace {
 
@@ -35,29 +34,6 @@ struct CFunctions : variants::EntryPoints {
   auto checkOf(const char*) const { return hexCheck; }
   auto checkOf(const Wide*) const { return hexCheckWide; }
 };
-
-// How a test names its row in messages: by the variant's name. Without this gtest prints the
-// row's bytes, its padding among them, which memcheck reports as uninitialised where the rows
-// are built at run time.
-void PrintTo(const CFunctions& functions, std::ostream* out) {
-  *out << functions.name;
-}
-
-CFunctions cFunctionsOf(const variants::EntryPoints& e) {
-  return {e};
-}
-
-class VariantCTest : public ::testing::TestWithParam<CFunctions> {
- protected:
-  void SetUp() override {
-    if (!cpuRuns(GetParam().variant)) GTEST_SKIP() << GetParam().name << " needs a newer CPU";
-  }
-  const CFunctions& c() const { return GetParam(); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Variants, VariantCTest,
-                         ::testing::ValuesIn(variantRows<CFunctions>(cFunctionsOf)),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // A text of `Unit`s placed `offset` bytes into a byte buffer with canaries around it: a wide
 // text at an odd offset lies at an odd address, which the library serves.
@@ -134,18 +110,19 @@ void checkEncode(const CFunctions& c) {
 
 // Counts whose result would not fit, or whose digits would overflow a size, are refused before
 // a byte is read or a unit written, whatever the capacity.
-TEST_P(VariantCTest, RefusesCountsPastTheSizeLimit) {
+void checkRefusesCountsPastTheSizeLimit(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
   const unsigned char bytes[4] = {1, 2, 3, 4};
   const std::size_t huge[] = {SIZE_MAX / 2 + 3, SIZE_MAX / 3 + 1, PTRDIFF_MAX / 2 + 1, SIZE_MAX};
   for (std::size_t count : huge) {
     for (unsigned flags : {0u, BYTECONV_SPACED}) {
       for (std::size_t capacity : {std::size_t{4}, SIZE_MAX}) {
         GuardedBuffer<char> text(4);
-        EXPECT_EQ(c().hexEncode(text.data(), capacity, bytes, count, flags), BYTECONV_ERR_ARGUMENT)
+        EXPECT_EQ(c.hexEncode(text.data(), capacity, bytes, count, flags), BYTECONV_ERR_ARGUMENT)
             << count << " flags " << flags << " capacity " << capacity;
         EXPECT_TRUE(text.untouched());
         GuardedBuffer<Wide> wide(4);
-        EXPECT_EQ(c().hexEncodeWide(wide.data(), capacity, bytes, count, flags),
+        EXPECT_EQ(c.hexEncodeWide(wide.data(), capacity, bytes, count, flags),
                   BYTECONV_ERR_ARGUMENT);
         EXPECT_TRUE(wide.untouched());
       }
@@ -153,9 +130,10 @@ TEST_P(VariantCTest, RefusesCountsPastTheSizeLimit) {
   }
 }
 
-TEST_P(VariantCTest, EncodesAsTheModelAndWritesNothingElse) {
-  checkEncode<char>(c());
-  checkEncode<Wide>(c());
+void checkEncodesAsTheModelAndWritesNothingElse(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
+  checkEncode<char>(c);
+  checkEncode<Wide>(c);
 }
 
 // One call's result, stop and bytes beside the model's; a refusal writes no byte.
@@ -219,40 +197,134 @@ void checkDecode(const CFunctions& c) {
   }
 }
 
-TEST_P(VariantCTest, DecodesAndChecksAsTheModel) {
-  checkDecode<char>(c());
-  checkDecode<Wide>(c());
+void checkDecodesAndChecksAsTheModel(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
+  checkDecode<char>(c);
+  checkDecode<Wide>(c);
 }
 
-TEST_P(VariantCTest, SkipsWhiteSpaceOfEveryKind) {
+void checkSkipsWhiteSpaceOfEveryKind(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
   std::mt19937 rng(5);
   const char spaces[] = " \t\n\v\f\r";
   for (std::size_t length = 1; length <= 200; ++length) {
     std::vector<unsigned> codes = randomDigits(rng, length);
     for (std::size_t at = 0; at < length; at += 1 + rng() % 7)
       codes[at] = static_cast<unsigned char>(spaces[rng() % 6]);
-    expectDecodes<char>(c(), codes, 0, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
-    expectDecodes<Wide>(c(), codes, 1, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
-    expectDecodes<char>(c(), codes, 0, 0, "not skipped " + std::to_string(length));
-    expectDecodes<Wide>(c(), codes, 1, BYTECONV_SKIP_NON_DIGITS,
+    expectDecodes<char>(c, codes, 0, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
+    expectDecodes<Wide>(c, codes, 1, BYTECONV_SKIP_SPACE, "spaced " + std::to_string(length));
+    expectDecodes<char>(c, codes, 0, 0, "not skipped " + std::to_string(length));
+    expectDecodes<Wide>(c, codes, 1, BYTECONV_SKIP_NON_DIGITS,
                         "spaced, all skipped " + std::to_string(length));
   }
 }
 
 // The bytes written into the text's own memory are those the text encodes.
-TEST_P(VariantCTest, DecodesInPlace) {
+void checkDecodesInPlace(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
   std::mt19937 rng(3);
   for (std::size_t length = 0; length <= 300; length += 2) {
     const std::vector<unsigned> codes = randomDigits(rng, length);
     const model::Decoded expected = model::decodeText(codes, 0);
     PlacedText<char> text(codes, 0);
-    ASSERT_EQ(c().hexDecode(text.bytes(), length, text.data(), length, 0, nullptr),
-              expected.result);
+    ASSERT_EQ(c.hexDecode(text.bytes(), length, text.data(), length, 0, nullptr), expected.result);
     ASSERT_EQ(std::vector<unsigned char>(text.bytes(), text.bytes() + length / 2), expected.bytes)
         << length;
   }
 }
 
+// The wide decode into the text's own memory, at an even and an odd address.
+void checkDecodesWideInPlace(const EntryPoints& entryPoints) {
+  std::mt19937 rng(67);
+  for (std::size_t length = 0; length <= 300; length += 2) {
+    const std::vector<unsigned> codes = randomDigits(rng, length);
+    const model::Decoded expected = model::decodeText(codes, 0);
+    for (std::size_t offset : {0, 1}) {
+      PlacedText<Wide> text(codes, offset);
+      ASSERT_EQ(entryPoints.hexDecodeWide(text.bytes(), length, text.data(), length, 0, nullptr),
+                expected.result)
+          << length << " at " << offset;
+      ASSERT_EQ(std::vector<unsigned char>(text.bytes(), text.bytes() + length / 2), expected.bytes)
+          << length << " at " << offset;
+    }
+  }
+}
+
+// Texts and outputs against an inaccessible page on either side, at every alignment and, for wide
+// text, odd addresses, with white space and without: a function that reads before the text or
+// past its end, or writes outside its output, faults; the results are the model's.
+template <class Unit>
+void checkAtPageEdges(const CFunctions& c) {
+  GuardedPage page, outPage;
+  ASSERT_TRUE(page.usable() && outPage.usable());
+  std::mt19937 rng(71);
+  for (std::size_t length = 0; length <= 300; length += 1 + length / 16) {
+    std::vector<unsigned> codes = randomDigits(rng, length);
+    for (std::size_t at = 0; at < length && length % 2 == 1; at += 1 + rng() % 5)
+      codes[at] = static_cast<unsigned char>(" \t\n\v\f\r"[rng() % 6]);
+    const std::vector<Unit> units = unitsAt<Unit>(PlacedText<Unit>(codes, 0).data(), length);
+    for (unsigned flags : {0u, BYTECONV_SKIP_SPACE}) {
+      const model::Decoded expected = model::decodeText(codes, flags);
+      const std::size_t capacity = expected.bytes.size();
+      forEachPageEdge(page, length * sizeof(Unit), [&](unsigned char* at) {
+        const Unit* text = placeUnits(at, units);
+        std::size_t stop = 12345;
+        ASSERT_EQ(c.checkOf(text)(text, length, flags, &stop), expected.result) << length;
+        ASSERT_EQ(stop, expected.stop) << length;
+        std::vector<unsigned char> bytes(capacity + 1);
+        ASSERT_EQ(c.decodeOf(text)(bytes.data(), capacity, text, length, flags, &stop),
+                  expected.result)
+            << length << " flags " << flags;
+        bytes.pop_back();
+        if (expected.result < 0) return;
+        ASSERT_EQ(bytes, expected.bytes) << length << " flags " << flags;
+      });
+      if (expected.result < 0) continue;
+      forEachPageEdge(outPage, capacity, [&](unsigned char* out) {
+        const CanariesAround canaries(outPage, out, capacity);
+        ASSERT_EQ(c.decodeOf(units.data())(out, capacity, units.data(), length, flags, nullptr),
+                  expected.result)
+            << length;
+        ASSERT_EQ(std::vector<unsigned char>(out, out + capacity), expected.bytes) << length;
+        ASSERT_TRUE(canaries.untouched()) << length;
+      });
+    }
+    const std::vector<unsigned char> bytes = c_widths::randomBytes(rng, length / 3);
+    for (unsigned flags = 0; flags < 4; ++flags) {
+      std::string expected = model::hexOf(bytes, (flags & BYTECONV_SPACED) != 0);
+      if ((flags & BYTECONV_LOWER) != 0) expected = c_widths::lowered(expected);
+      const std::vector<Unit> digits = c_widths::unitsOf<Unit>(expected);
+      forEachPageEdge(outPage, digits.size() * sizeof(Unit), [&](unsigned char* at) {
+        const CanariesAround canaries(outPage, at, digits.size() * sizeof(Unit));
+        auto* text = reinterpret_cast<Unit*>(at);
+        ASSERT_EQ(c.encodeOf(text)(text, digits.size(), bytes.data(), bytes.size(), flags),
+                  static_cast<std::ptrdiff_t>(digits.size()))
+            << bytes.size() << " flags " << flags;
+        ASSERT_EQ(unitsAt<Unit>(at, digits.size()), digits) << bytes.size() << " flags " << flags;
+        ASSERT_TRUE(canaries.untouched()) << bytes.size() << " flags " << flags;
+      });
+    }
+  }
+}
+
+void checkAtPageEdges(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
+  checkAtPageEdges<char>(c);
+  checkAtPageEdges<Wide>(c);
+}
+
 }  // namespace
 
-#endif
+std::vector<Operation> cFunctionOperations() {
+  return {
+      ofEntryPoints("CEncodeCountLimits", checkRefusesCountsPastTheSizeLimit, false),
+      ofEntryPoints("CEncode", checkEncodesAsTheModelAndWritesNothingElse, false),
+      ofEntryPoints("CDecodeAndCheck", checkDecodesAndChecksAsTheModel, false),
+      ofEntryPoints("CWhiteSpaceOfEveryKind", checkSkipsWhiteSpaceOfEveryKind, false),
+      ofEntryPoints("CDecodeInPlace", checkDecodesInPlace, false),
+      ofEntryPoints("CWideDecodeInPlace", checkDecodesWideInPlace, false),
+      ofEntryPoints("CAtPageEdges", checkAtPageEdges, false),
+  };
+}
+
+}  // namespace implementations
