@@ -37,7 +37,12 @@ BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept {
   __builtin_cpu_init();
   using namespace feature;
 #define BYTECONV_HAS(name, feature) (__builtin_cpu_supports(name) ? (feature) : 0u)
-  return BYTECONV_HAS("sse2", sse2) | BYTECONV_HAS("sse3", sse3) | BYTECONV_HAS("ssse3", ssse3) |
+#if defined(__x86_64__)
+  constexpr Features kSse2 = sse2;  // part of the architecture
+#else
+  const Features kSse2 = BYTECONV_HAS("sse2", sse2);
+#endif
+  return kSse2 | BYTECONV_HAS("sse3", sse3) | BYTECONV_HAS("ssse3", ssse3) |
          BYTECONV_HAS("sse4.1", sse41) | BYTECONV_HAS("sse4.2", sse42) |
          BYTECONV_HAS("popcnt", popcnt) | BYTECONV_HAS("avx", avx) | BYTECONV_HAS("avx2", avx2) |
          BYTECONV_HAS("bmi", bmi1) | BYTECONV_HAS("bmi2", bmi2) | BYTECONV_HAS("fma", fma) |

@@ -69,7 +69,10 @@ constexpr Features kTargetBaseline = 0;
 
 // Oldest first: a later implementation is preferred wherever the CPU runs it.
 enum class Implementation : std::uint8_t { scalar, sse2, sse41, avx2, avx512, neon };
-constexpr std::size_t kImplementations = 6;
+constexpr Implementation kAllImplementations[] = {Implementation::scalar, Implementation::sse2,
+                                                  Implementation::sse41,  Implementation::avx2,
+                                                  Implementation::avx512, Implementation::neon};
+constexpr std::size_t kImplementations = sizeof kAllImplementations / sizeof kAllImplementations[0];
 
 // Every extension an implementation's compiled code may use: what its build flags enable, on
 // either compiler (clang's AVX-512 flags enable FMA and F16C too). NEON is part of every 64-bit
@@ -152,32 +155,29 @@ BYTECONV_CHOICE_HELPER bool runsOn(Implementation implementation, Features cpu) 
   return inBuild(implementation) && (requirementsOf(implementation) & ~cpu) == 0;
 }
 
-// The newest implementation of this build that a CPU with the features `cpu` runs.
-BYTECONV_CHOICE_HELPER Implementation bestFor(Features cpu) {
-#if defined(BYTECONV_ONLY_SCALAR)
-  (void)cpu;
-  return Implementation::scalar;
-#else
-  for (std::size_t each = kImplementations; each-- > 1;) {
-    const auto implementation = static_cast<Implementation>(each);
-    if (runsOn(implementation, cpu)) return implementation;
-  }
-  return Implementation::scalar;
-#endif
-}
-
 // The implementations of this build that a CPU with the features `cpu` runs, oldest first.
 struct ImplementationList {
   Implementation items[kImplementations];
   std::size_t count;
 };
-constexpr ImplementationList runnableOn(Features cpu) {
+BYTECONV_CHOICE_HELPER ImplementationList runnableOn(Features cpu) {
   ImplementationList list{{}, 0};
-  for (std::size_t each = 0; each < kImplementations; ++each) {
-    const auto implementation = static_cast<Implementation>(each);
+  for (const Implementation implementation : kAllImplementations) {
     if (runsOn(implementation, cpu)) list.items[list.count++] = implementation;
   }
   return list;
+}
+
+// The newest implementation of this build that a CPU with the features `cpu` runs (every CPU
+// runs the scalar one).
+BYTECONV_CHOICE_HELPER Implementation bestFor(Features cpu) {
+#if defined(BYTECONV_ONLY_SCALAR)
+  (void)cpu;
+  return Implementation::scalar;
+#else
+  const ImplementationList runnable = runnableOn(cpu);
+  return runnable.items[runnable.count - 1];
+#endif
 }
 
 // The running CPU's features, from the compiler runtime's record of them where it has every
