@@ -240,18 +240,19 @@ class SpacedDecoder {
   }
 
  private:
-  // Where the build has VBMI2, narrow text takes the compress keyed on the digits themselves
-  // (impl/generic/non_digits.h), which runs faster than the instruction set's keyed on '/'
-  // (the two find the same lanes in a scanned text); else the instruction set's squeeze.
+  // Where the build has VBMI2, a whole chunk of narrow text takes the compress keyed on the
+  // digits themselves (impl/generic/non_digits.h), which runs faster than the instruction set's
+  // keyed on '/' (the two find the same lanes in a scanned text); a shorter squeeze, where its
+  // longer digit test would show, and other builds keep the instruction set's.
   template <class Isa, class Unit>
   [[gnu::always_inline]] std::size_t squeezeDigits(const Unit* text, std::size_t units,
                                                    char* digits) const {
     if constexpr (non_digits::kSqueezes && sizeof(Unit) == 1 &&
                   non_digits::kSqueezeSlack <= Isa::kSqueezeSlack) {
-      return staged_ + non_digits::squeeze(text, units, digits + staged_);
-    } else {
-      return Isa::squeezeDigits(text, units, digits, staged_);
+      if (units == kSqueezeUnits)
+        return staged_ + non_digits::squeeze(text, units, digits + staged_);
     }
+    return Isa::squeezeDigits(text, units, digits, staged_);
   }
 
   // One run (or white space) of addRuns(), `digits` the digit lanes of its 64 units; 0 where
