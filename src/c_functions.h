@@ -70,7 +70,7 @@ std::size_t lastDigit(const Unit* text, std::size_t length) {
 // white-space decode then serves, wide texts too, in the narrow width.
 constexpr std::size_t kChunkUnits = 4096;
 
-// Decodes a text of an even number of digits, every other unit skipped. Each chunk is read
+// Both decode a text of an even number of digits, every other unit skipped. Each chunk is read
 // before its bytes are written, and a chunk never writes more bytes than half its units, so the
 // output may be the text's own memory. A chunk's odd digit opens the next one.
 template <class Kit, class Unit>
