@@ -48,6 +48,7 @@ struct Data {
     byteconv_hex_encode(spaced.data(), spaced.size(), bytes.data(), size, BYTECONV_SPACED);
     colons = spaced;
     std::replace(colons.begin(), colons.end(), ' ', ':');
+    wideColons.assign(colons.begin(), colons.end());
     for (std::size_t at = 0; at < 2 * size; at += 60) {
       if (at != 0) lines.push_back('\n');
       lines.insert(lines.end(), text.begin() + at, text.begin() + std::min(at + 60, 2 * size));
@@ -90,7 +91,8 @@ struct Data {
   std::vector<char> copyOut;
   std::vector<char> spaced;  // "AB CD ...", for the C interface's white-space skipping
   std::vector<char> colons;  // "AB:CD:...", for its skipping of every unit that is no digit
-  std::vector<char> lines;   // the digits in lines of 60
+  std::vector<std::uint16_t> wideColons;  // the same in wide units
+  std::vector<char> lines;                // the digits in lines of 60
   std::vector<char> ragged;  // the digits in lines of random width, 1 to 200, each with its '\n'
 };
 
@@ -193,6 +195,14 @@ void decodeC(benchmark::State& state) {
   });
 }
 
+void decodeWideColonsC(benchmark::State& state) {
+  run(state, [](Data& d) {
+    benchmark::DoNotOptimize(byteconv_hex_decode16(d.bytesOut.data(), d.bytesOut.size(),
+                                                   d.wideColons.data(), d.wideColons.size(),
+                                                   BYTECONV_SKIP_NON_DIGITS, nullptr));
+  });
+}
+
 #if defined(BENCH_HAVE_SODIUM)
 void encodeSodium(benchmark::State& state) {
   run(state, [](Data& d) {
@@ -287,6 +297,7 @@ HEX_BENCHMARK("decode/c", (decodeC<0, &Data::text>));
 HEX_BENCHMARK("decode/c-skip-space", (decodeC<BYTECONV_SKIP_SPACE, &Data::text>));
 HEX_BENCHMARK("decode/c-spaced-text", (decodeC<BYTECONV_SKIP_SPACE, &Data::spaced>));
 HEX_BENCHMARK("decode/c-colon-pairs", (decodeC<BYTECONV_SKIP_NON_DIGITS, &Data::colons>));
+HEX_BENCHMARK("decode/c-colon-pairs-wide", decodeWideColonsC);
 HEX_BENCHMARK("decode/c-60-digit-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::lines>));
 HEX_BENCHMARK("decode/c-random-lines", (decodeC<BYTECONV_SKIP_SPACE, &Data::ragged>));
 HEX_BENCHMARK("validate/c-random-lines", checkRaggedC);

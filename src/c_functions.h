@@ -64,17 +64,33 @@ std::size_t lastDigit(const Unit* text, std::size_t length) {
 }
 
 // Texts whose units that are no digits are skipped (BYTECONV_SKIP_NON_DIGITS) are decoded a chunk
-// at a time through a buffer on the stack in which those units have become spaces
-// (impl/generic/non_digits.h): the white-space decode then serves them, wide texts too, in the
-// narrow width.
+// at a time: where the build's instruction set has a squeeze of their digits
+// (impl/generic/non_digits.h), the digits gathered on the stack and decoded as plain digits;
+// elsewhere through a buffer on the stack in which those units have become spaces, which the
+// white-space decode then serves, wide texts too, in the narrow width.
 constexpr std::size_t kChunkUnits = 4096;
 
-// Decodes a text of an even number of digits, every other unit skipped. Each chunk is read
+// Both decode a text of an even number of digits, every other unit skipped. Each chunk is read
 // before its bytes are written, and a chunk never writes more bytes than half its units, so the
 // output may be the text's own memory. A chunk's odd digit opens the next one.
 template <class Kit, class Unit>
-void decodeNonDigitsSkipped(const Kit& kit, const Unit* text, std::size_t length,
-                            unsigned char* out) {
+void decodeSqueezedDigits(const Kit& kit, const Unit* text, std::size_t length,
+                          unsigned char* out) {
+  char digits[1 + kChunkUnits + kernels::non_digits::kSqueezeSlack];
+  std::size_t carried = 0;
+  for (std::size_t at = 0; at < length; at += kChunkUnits) {
+    const std::size_t units = length - at < kChunkUnits ? length - at : kChunkUnits;
+    const std::size_t end =
+        carried + kernels::non_digits::squeeze(text + at, units, digits + carried);
+    if (end >= 2) kit.decode(digits, end / 2, out);
+    out += end / 2;
+    carried = end % 2;
+    if (carried != 0) digits[0] = digits[end - 1];
+  }
+}
+
+template <class Kit, class Unit>
+void decodeBlankedChunks(const Kit& kit, const Unit* text, std::size_t length, unsigned char* out) {
   char chunk[1 + kChunkUnits];
   std::size_t carried = 0;
   for (std::size_t at = 0; at < length; at += kChunkUnits) {
@@ -91,6 +107,26 @@ void decodeNonDigitsSkipped(const Kit& kit, const Unit* text, std::size_t length
     out += digits / 2;
     carried = digits % 2;
     if (carried != 0) chunk[0] = chunk[end];
+  }
+}
+
+template <class Kit, class Unit>
+void decodeNonDigitsSkipped(const Kit& kit, const Unit* text, std::size_t length,
+                            unsigned char* out) {
+  if constexpr (kernels::non_digits::kSqueezes) {
+    decodeSqueezedDigits(kit, text, length, out);
+  } else {
+    decodeBlankedChunks(kit, text, length, out);
+  }
+}
+
+// The digits of a text whose other units are skipped.
+template <class Kit, class Unit>
+std::size_t digitsIn(const Kit& kit, const Unit* text, std::size_t length) {
+  if constexpr (kernels::non_digits::kSqueezes) {
+    return kernels::non_digits::countDigits(text, length);
+  } else {
+    return kit.countDigits(text, length);
   }
 }
 
@@ -114,7 +150,7 @@ Verdict verdictOn(const Kit& kit, const Unit* text, std::size_t length, unsigned
     return {static_cast<std::ptrdiff_t>(length / 2), length, Layout::digits};
   }
   if ((flags & BYTECONV_SKIP_NON_DIGITS) != 0) {
-    const std::size_t digits = bad + kit.countDigits(text + bad, length - bad);
+    const std::size_t digits = bad + digitsIn(kit, text + bad, length - bad);
     if (digits % 2 != 0) return {BYTECONV_ERR_ODD, lastDigit(text, length), Layout::digits};
     return {static_cast<std::ptrdiff_t>(digits / 2), length, Layout::nonDigits};
   }

@@ -5,6 +5,7 @@
 #include <byteconv.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -349,6 +350,47 @@ TYPED_TEST(CInterfaceTest, SkipsNonDigitsAcrossLongTexts) {
       ASSERT_EQ(std::vector<unsigned char>(bytes, bytes + expected.bytes.size()), expected.bytes);
     }
   }
+}
+
+// Every value a unit can hold (a narrow one 256 times) at a random place among digits, in texts
+// of several chunks: only the digits count (a wide unit above 0xFF whose low byte is a digit among
+// the skipped), at whatever lane it falls; an odd count is refused, naming the last digit, with
+// nothing written.
+TYPED_TEST(CInterfaceTest, SkipsEveryUnitThatIsNoDigit) {
+  using Unit = typename TypeParam::Unit;
+  std::mt19937 rng(41);
+  std::vector<Unit> text;
+  for (std::size_t code = 0; code < 0x10000; ++code) {  // narrow: each value 256 times
+    text.push_back(static_cast<Unit>(code));
+    for (unsigned digits = rng() % 4; digits > 0; --digits)
+      text.push_back(static_cast<Unit>("0123456789abcdefABCDEF"[rng() % 22]));
+  }
+  std::shuffle(text.begin(), text.end(), rng);
+  std::size_t refused = 0;
+  for (std::size_t length : {text.size(), text.size() - 1, std::size_t{5000}, std::size_t{777}}) {
+    const std::vector<unsigned> codes =
+        codesOf(std::vector<Unit>(text.begin(), text.begin() + length));
+    const model::Decoded expected = model::decodeText(codes, BYTECONV_SKIP_NON_DIGITS);
+    std::size_t stop = 0;
+    ASSERT_EQ(TypeParam::check(text.data(), length, BYTECONV_SKIP_NON_DIGITS, &stop),
+              expected.result)
+        << length;
+    ASSERT_EQ(stop, expected.stop);
+    const std::size_t size = length / 2;
+    GuardedBuffer<unsigned char> out(size);
+    stop = 0;
+    ASSERT_EQ(
+        TypeParam::decode(out.data(), size, text.data(), length, BYTECONV_SKIP_NON_DIGITS, &stop),
+        expected.result)
+        << length;
+    ASSERT_EQ(stop, expected.stop);
+    ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.bytes.size()),
+              expected.bytes)
+        << length;
+    ASSERT_TRUE(out.untouchedOutside(0, expected.bytes.size())) << length;
+    refused += expected.result == BYTECONV_ERR_ODD;
+  }
+  EXPECT_GT(refused, 0u);
 }
 
 TEST(CInterface, MessagesAndVersion) {

@@ -13,11 +13,33 @@
 
 #include "impl/scalar/scalar.h"
 
+// With VBMI2 the digits are gathered straight from the text instead (x86/non_digits_avx512.h).
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__x86_64__)
+#include "impl/x86/non_digits_avx512.h"
+#define BYTECONV_NON_DIGITS_SQUEEZE 1
+#endif
+
 namespace byteconv::kernels {
 
 namespace {
 
 namespace non_digits {
+
+#if defined(BYTECONV_NON_DIGITS_SQUEEZE)
+constexpr bool kSqueezes = true;
+#else
+// Where there is no squeeze, these stand in for it, never called.
+constexpr bool kSqueezes = false;
+constexpr std::size_t kSqueezeSlack = 0;
+template <class Unit>
+std::size_t squeeze(const Unit*, std::size_t, char*) {
+  return 0;
+}
+template <class Unit>
+std::size_t countDigits(const Unit*, std::size_t) {
+  return 0;
+}
+#endif
 
 // One unit: its character in `out`, a space for a unit that is no digit; 1 for a digit.
 template <class Unit>

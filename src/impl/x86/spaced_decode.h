@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "impl/generic/non_digits.h"
 #include "impl/generic/text_loops.h"
 #include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
@@ -196,7 +197,7 @@ class SpacedDecoder {
   [[gnu::always_inline]] inline void squeeze(const Unit* text, std::size_t units) {
     char digits[1 + kSqueezeUnits + Isa::kSqueezeSlack];
     digits[0] = staged_digit_;
-    const std::size_t end = Isa::squeezeDigits(text, units, digits, staged_);
+    const std::size_t end = squeezeDigits<Isa>(text, units, digits);
     decodeBlocks<Isa>(digits, end / 2, out_);
     out_ += end / 2;
     staged_ = end % 2;
@@ -239,6 +240,21 @@ class SpacedDecoder {
   }
 
  private:
+  // Where the build has VBMI2, a whole chunk of narrow text takes the compress keyed on the
+  // digits themselves (impl/generic/non_digits.h), which runs faster than the instruction set's
+  // keyed on '/' (the two find the same lanes in a scanned text); a shorter squeeze, where its
+  // longer digit test would show, and other builds keep the instruction set's.
+  template <class Isa, class Unit>
+  [[gnu::always_inline]] std::size_t squeezeDigits(const Unit* text, std::size_t units,
+                                                   char* digits) const {
+    if constexpr (non_digits::kSqueezes && sizeof(Unit) == 1 &&
+                  non_digits::kSqueezeSlack <= Isa::kSqueezeSlack) {
+      if (units == kSqueezeUnits)
+        return staged_ + non_digits::squeeze(text, units, digits + staged_);
+    }
+    return Isa::squeezeDigits(text, units, digits, staged_);
+  }
+
   // One run (or white space) of addRuns(), `digits` the digit lanes of its 64 units; 0 where
   // the run is shorter than 16.
   template <class Isa, class Unit>
