@@ -10,13 +10,19 @@
 //   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
 //   kDecodePairs, decodeValues(digits) (the bytes of kDecodePairs pairs), storeBytes(out, bytes)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
+// and, where it has streaming (non-temporal) stores, for the outputs past the registry's
+// streamingThreshold(): encodeBlock<true>(bytes, out, table) and storeBytes<true>(out, bytes),
+// which store to aligned addresses only, digitTable(lower), and fence(), which orders those
+// stores before the kernel returns.
 #ifndef BYTECONV_KERNELS_BLOCK_LOOPS_H
 #define BYTECONV_KERNELS_BLOCK_LOOPS_H
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "dispatch/checking_tools.h"
+#include "dispatch/registry.h"
 #include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
 
@@ -54,14 +60,58 @@ void forEachBlock(std::size_t count, Visit visit) {
   }
 }
 
-// Inputs shorter than one block go to the narrower table. Whole blocks are counted up, then the
-// last one may overlap the one before it: forEachBlock's choice of each block's start made the
-// time of this loop depend on where the linker placed it (from 75 to 157 ns at 4 KiB with AVX2).
+// Outputs and texts below this many bytes always take the loops of cached data: at these sizes
+// they fit a cache level of any CPU the library runs on, and the threshold is not asked for.
+constexpr std::size_t kStreamingFloor = std::size_t{1} << 20;
+
+template <class Isa, class = void>
+struct HasStreamingStores : std::false_type {};
+template <class Isa>
+struct HasStreamingStores<Isa, std::void_t<decltype(&Isa::fence)>> : std::true_type {};
+
+// Whether `bytes` bytes pass `threshold`, and the instruction set can stream them.
+template <class Isa>
+bool streams(std::size_t bytes, std::size_t threshold) {
+  return HasStreamingStores<Isa>::value && bytes > threshold;
+}
+// The same for an encoder's output, whose every byte's two units must be able to start a line.
 template <class Isa, class Unit>
-void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
+bool streamsDigits(const Unit* out, std::size_t count, std::size_t threshold) {
+  return streams<Isa>(2 * count * sizeof(Unit), threshold) &&
+         reinterpret_cast<std::uintptr_t>(out) % (2 * sizeof(Unit)) == 0;
+}
+
+// Where the first whole cache line of an output starts: `units` units of `unitBytes` bytes
+// each from `out`, which is a multiple of `unitBytes`.
+inline std::size_t unitsToLine(const void* out, std::size_t unitBytes) {
+  constexpr std::size_t kLine = 64;
+  const auto address = reinterpret_cast<std::uintptr_t>(out);
+  return (kLine - address % kLine) % kLine / unitBytes;
+}
+
+// Encodes with streaming stores from the first byte whose digits start a cache line, for a
+// count of at least one block and an output aligned to its two units a byte. The blocks before
+// it and the last, overlapping one store as usual.
+template <class Isa, class Unit, class Table>
+void encodeStreamed(const unsigned char* bytes, std::size_t count, Unit* out, Table table) {
+  if constexpr (HasStreamingStores<Isa>::value) {
+    constexpr std::size_t kBlock = Isa::kEncodeBytes;
+    const std::size_t start = unitsToLine(out, 2 * sizeof(Unit));
+    for (std::size_t head = 0; head < start; head += kBlock) {
+      const std::size_t at = head < count - kBlock ? head : count - kBlock;
+      Isa::encodeBlock(bytes + at, out + 2 * at, table);
+    }
+    std::size_t at = start;
+    for (; at + kBlock <= count; at += kBlock)
+      Isa::template encodeBlock<true>(bytes + at, out + 2 * at, table);
+    if (at < count) Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock), table);
+    Isa::fence();
+  }
+}
+
+template <class Isa, class Unit>
+void encodeInCache(const unsigned char* bytes, std::size_t count, Unit* out) {
   constexpr std::size_t kBlock = Isa::kEncodeBytes;
-  if (count < kBlock) return encodeOf(Isa::tail(), out)(bytes, count, out);
-  BYTECONV_NOTE_PATH(Isa);
   std::size_t at = 0;
   for (; at + 2 * kBlock < count; at += 2 * kBlock) {
     Isa::encodeBlock(bytes + at, out + 2 * at);
@@ -69,7 +119,50 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   }
   if (at + kBlock < count) Isa::encodeBlock(bytes + at, out + 2 * at);
   Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock));
+}
+
+// The members' encoder, its digits streamed where they pass `threshold` bytes.
+template <class Isa, class Unit>
+void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out,
+                  std::size_t threshold) {
+  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  BYTECONV_NOTE_PATH(Isa);
+  if (streamsDigits<Isa>(out, count, threshold)) {
+    encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(false));
+  } else {
+    encodeInCache<Isa>(bytes, count, out);
+  }
   putUnit(out, 2 * count, 0);
+}
+
+// Inputs shorter than one block go to the narrower table. Whole blocks are counted up, then the
+// last one may overlap the one before it: forEachBlock's choice of each block's start made the
+// time of this loop depend on where the linker placed it (from 75 to 157 ns at 4 KiB with AVX2).
+template <class Isa, class Unit>
+void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
+  if (2 * count * sizeof(Unit) >= kStreamingFloor)
+    return encodeBlocks<Isa>(bytes, count, out, dispatch::streamingThreshold());
+  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  BYTECONV_NOTE_PATH(Isa);
+  encodeInCache<Isa>(bytes, count, out);
+  putUnit(out, 2 * count, 0);
+}
+
+// The C interface's encoder (`kInCache`, text_loops.h) with its digits streamed where they pass
+// `threshold` bytes.
+template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
+void encodeDigitsStreamedAbove(const unsigned char* bytes, std::size_t count, Unit* out,
+                               bool lower, std::size_t threshold) {
+  if (count < Isa::kEncodeBytes || !streamsDigits<Isa>(out, count, threshold))
+    return kInCache(bytes, count, out, lower);
+  BYTECONV_NOTE_PATH(Isa);
+  encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(lower));
+}
+template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
+void encodeDigitsStreamed(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  if (2 * count * sizeof(Unit) < kStreamingFloor) return kInCache(bytes, count, out, lower);
+  encodeDigitsStreamedAbove<Isa, Unit, kInCache>(bytes, count, out, lower,
+                                                 dispatch::streamingThreshold());
 }
 
 // Each block writes a separator after its last pair; the terminator then replaces the one after
@@ -88,16 +181,80 @@ void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out
 // overlapping block would read digits that the block before it has overwritten, so its bytes are
 // computed before any store and written last.
 template <class Isa, class Unit>
-void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
+void decodeInCache(const Unit* digits, std::size_t pairs, unsigned char* out) {
   constexpr std::size_t kBlock = Isa::kDecodePairs;
-  if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
-  BYTECONV_NOTE_PATH(Isa);
   const std::size_t last = pairs - kBlock;
   const auto lastBytes = Isa::decodeValues(digits + 2 * last);
   std::size_t at = 0;
   for (; at + kBlock <= pairs; at += kBlock)
     Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at));
   if (at != pairs) Isa::storeBytes(out + last, lastBytes);
+}
+
+inline bool overlap(const void* first, std::size_t firstBytes, const void* second,
+                    std::size_t secondBytes) {
+  const auto a = reinterpret_cast<std::uintptr_t>(first);
+  const auto b = reinterpret_cast<std::uintptr_t>(second);
+  return a < b + secondBytes && b < a + firstBytes;
+}
+
+// Decodes from the last block back to the first, for an output apart from its text: the scan has
+// just read the text, and its end is still in cache. The blocks that start on a line boundary of
+// the output store streaming, the first ones and the last, overlapping one as usual.
+template <class Isa, class Unit>
+void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
+  if constexpr (HasStreamingStores<Isa>::value) {
+    constexpr std::size_t kBlock = Isa::kDecodePairs;
+    const std::size_t start = unitsToLine(out, 1);
+    Isa::storeBytes(out + pairs - kBlock, Isa::decodeValues(digits + 2 * (pairs - kBlock)));
+    if (start + kBlock <= pairs) {
+      for (std::size_t at = start + (pairs - start) / kBlock * kBlock; at != start;) {
+        at -= kBlock;
+        Isa::template storeBytes<true>(out + at, Isa::decodeValues(digits + 2 * at));
+      }
+    }
+    for (std::size_t head = 0; head < start; head += kBlock) {
+      const std::size_t at = head < pairs - kBlock ? head : pairs - kBlock;
+      Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at));
+    }
+    Isa::fence();
+  }
+}
+
+// The decode, streamed where its text passes `threshold` bytes and the output lies apart from it.
+template <class Isa, class Unit>
+void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
+                  std::size_t threshold) {
+  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  BYTECONV_NOTE_PATH(Isa);
+  if (streams<Isa>(2 * pairs * sizeof(Unit), threshold) &&
+      !overlap(digits, 2 * pairs * sizeof(Unit), out, pairs)) {
+    return decodeStreamed<Isa>(digits, pairs, out);
+  }
+  decodeInCache<Isa>(digits, pairs, out);
+}
+
+template <class Isa, class Unit>
+void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
+  if (2 * pairs * sizeof(Unit) >= kStreamingFloor)
+    return decodeBlocks<Isa>(digits, pairs, out, dispatch::streamingThreshold());
+  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  BYTECONV_NOTE_PATH(Isa);
+  decodeInCache<Isa>(digits, pairs, out);
+}
+
+// The streaming kernels of an instruction set whose C interface encodes cached outputs with
+// `kNarrow` and `kWide`.
+template <class Isa, void (*kNarrow)(const unsigned char*, std::size_t, char*, bool),
+          void (*kWide)(const unsigned char*, std::size_t, Wide*, bool)>
+constexpr StreamingKernels streamingKernelsOf() {
+  return {Isa::kName,
+          encodeBlocks<Isa, char>,
+          encodeBlocks<Isa, Wide>,
+          decodeBlocks<Isa, char>,
+          decodeBlocks<Isa, Wide>,
+          encodeDigitsStreamedAbove<Isa, char, kNarrow>,
+          encodeDigitsStreamedAbove<Isa, Wide, kWide>};
 }
 
 // Where a text's first unit that is no digit lies: `first` units after the unit at `position`,
