@@ -63,7 +63,8 @@ std::size_t lastCacheOfLeaf(unsigned leaf) {
     const unsigned cacheLevel = eax >> 5 & 7;
     if (cacheLevel < level) continue;
     level = cacheLevel;
-    size = std::size_t{(ebx >> 22) + 1} * ((ebx >> 12 & 0x3FF) + 1) * ((ebx & 0xFFF) + 1) * (ecx + 1);
+    size =
+        std::size_t{(ebx >> 22) + 1} * ((ebx >> 12 & 0x3FF) + 1) * ((ebx & 0xFFF) + 1) * (ecx + 1);
   }
   return size;
 }

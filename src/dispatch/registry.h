@@ -192,9 +192,9 @@ inline Features cpuFeatures() noexcept {
 }
 #endif
 
-// The output size, in bytes, past which the kernels of long inputs write with non-temporal
-// stores and decode a text from its end back (its end still in cache after the scan): a quarter
-// of the last cache level, which an output of that size would otherwise flush of everything else.
+// The size, in bytes, of an output (for the decoders, of a text) past which the kernels of long
+// inputs write with non-temporal stores: a quarter of the last cache level, which an output of
+// that size would otherwise flush of everything else, as the C library's memcpy does.
 // Read off the CPU once per process and then kept (the one value the library keeps, the same for
 // every caller); 8 MiB where the CPU does not tell.
 std::size_t streamingThreshold() noexcept;

@@ -89,22 +89,28 @@ inline std::size_t unitsToLine(const void* out, std::size_t unitBytes) {
   return (kLine - address % kLine) % kLine / unitBytes;
 }
 
+// Calls `stream` with the start of each block of kBlock items from `start` on that lies wholly
+// inside [0, count), and `plain` with blocks covering the items before `start` and after the last
+// of them, for a count of at least kBlock: a streaming loop's aligned middle and its two ends.
+template <std::size_t kBlock, class Plain, class Stream>
+void forEachLineBlock(std::size_t count, std::size_t start, Plain plain, Stream stream) {
+  for (std::size_t head = 0; head < start; head += kBlock)
+    plain(head < count - kBlock ? head : count - kBlock);
+  std::size_t at = start;
+  for (; at + kBlock <= count; at += kBlock)
+    stream(at);
+  if (at < count) plain(count - kBlock);
+}
+
 // Encodes with streaming stores from the first byte whose digits start a cache line, for a
-// count of at least one block and an output aligned to its two units a byte. The blocks before
-// it and the last, overlapping one store as usual.
+// count of at least one block and an output aligned to its two units a byte.
 template <class Isa, class Unit, class Table>
 void encodeStreamed(const unsigned char* bytes, std::size_t count, Unit* out, Table table) {
   if constexpr (HasStreamingStores<Isa>::value) {
-    constexpr std::size_t kBlock = Isa::kEncodeBytes;
-    const std::size_t start = unitsToLine(out, 2 * sizeof(Unit));
-    for (std::size_t head = 0; head < start; head += kBlock) {
-      const std::size_t at = head < count - kBlock ? head : count - kBlock;
-      Isa::encodeBlock(bytes + at, out + 2 * at, table);
-    }
-    std::size_t at = start;
-    for (; at + kBlock <= count; at += kBlock)
-      Isa::template encodeBlock<true>(bytes + at, out + 2 * at, table);
-    if (at < count) Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock), table);
+    forEachLineBlock<Isa::kEncodeBytes>(
+        count, unitsToLine(out, 2 * sizeof(Unit)),
+        [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); },
+        [&](std::size_t at) { Isa::template encodeBlock<true>(bytes + at, out + 2 * at, table); });
     Isa::fence();
   }
 }
@@ -123,8 +129,7 @@ void encodeInCache(const unsigned char* bytes, std::size_t count, Unit* out) {
 
 // The members' encoder, its digits streamed where they pass `threshold` bytes.
 template <class Isa, class Unit>
-void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out,
-                  std::size_t threshold) {
+void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out, std::size_t threshold) {
   if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
   BYTECONV_NOTE_PATH(Isa);
   if (streamsDigits<Isa>(out, count, threshold)) {
@@ -151,8 +156,8 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
 // The C interface's encoder (`kInCache`, text_loops.h) with its digits streamed where they pass
 // `threshold` bytes.
 template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
-void encodeDigitsStreamedAbove(const unsigned char* bytes, std::size_t count, Unit* out,
-                               bool lower, std::size_t threshold) {
+void encodeDigitsStreamedAbove(const unsigned char* bytes, std::size_t count, Unit* out, bool lower,
+                               std::size_t threshold) {
   if (count < Isa::kEncodeBytes || !streamsDigits<Isa>(out, count, threshold))
     return kInCache(bytes, count, out, lower);
   BYTECONV_NOTE_PATH(Isa);
@@ -198,25 +203,17 @@ inline bool overlap(const void* first, std::size_t firstBytes, const void* secon
   return a < b + secondBytes && b < a + firstBytes;
 }
 
-// Decodes from the last block back to the first, for an output apart from its text: the scan has
-// just read the text, and its end is still in cache. The blocks that start on a line boundary of
-// the output store streaming, the first ones and the last, overlapping one as usual.
+// Decodes with streaming stores from the first block whose byte starts a cache line, for an
+// output apart from its text.
 template <class Isa, class Unit>
 void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
   if constexpr (HasStreamingStores<Isa>::value) {
-    constexpr std::size_t kBlock = Isa::kDecodePairs;
-    const std::size_t start = unitsToLine(out, 1);
-    Isa::storeBytes(out + pairs - kBlock, Isa::decodeValues(digits + 2 * (pairs - kBlock)));
-    if (start + kBlock <= pairs) {
-      for (std::size_t at = start + (pairs - start) / kBlock * kBlock; at != start;) {
-        at -= kBlock;
-        Isa::template storeBytes<true>(out + at, Isa::decodeValues(digits + 2 * at));
-      }
-    }
-    for (std::size_t head = 0; head < start; head += kBlock) {
-      const std::size_t at = head < pairs - kBlock ? head : pairs - kBlock;
-      Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at));
-    }
+    forEachLineBlock<Isa::kDecodePairs>(
+        pairs, unitsToLine(out, 1),
+        [&](std::size_t at) { Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at)); },
+        [&](std::size_t at) {
+          Isa::template storeBytes<true>(out + at, Isa::decodeValues(digits + 2 * at));
+        });
     Isa::fence();
   }
 }
