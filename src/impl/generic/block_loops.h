@@ -64,6 +64,14 @@ void forEachBlock(std::size_t count, Visit visit) {
 // they fit a cache level of any CPU the library runs on, and the threshold is not asked for.
 constexpr std::size_t kStreamingFloor = std::size_t{1} << 20;
 
+// The loops of outputs past the floor are kept out of line, so that the loops of cached data
+// save no registers for the call of the threshold they do not make.
+#if defined(__GNUC__)
+#define BYTECONV_PAST_FLOOR __attribute__((noinline))
+#else
+#define BYTECONV_PAST_FLOOR
+#endif
+
 template <class Isa, class = void>
 struct HasStreamingStores : std::false_type {};
 template <class Isa>
@@ -144,9 +152,12 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out, std:
 // last one may overlap the one before it: forEachBlock's choice of each block's start made the
 // time of this loop depend on where the linker placed it (from 75 to 157 ns at 4 KiB with AVX2).
 template <class Isa, class Unit>
+BYTECONV_PAST_FLOOR void encodePastFloor(const unsigned char* bytes, std::size_t count, Unit* out) {
+  encodeBlocks<Isa>(bytes, count, out, dispatch::streamingThreshold());
+}
+template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (2 * count * sizeof(Unit) >= kStreamingFloor)
-    return encodeBlocks<Isa>(bytes, count, out, dispatch::streamingThreshold());
+  if (2 * count * sizeof(Unit) >= kStreamingFloor) return encodePastFloor<Isa>(bytes, count, out);
   if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
   BYTECONV_NOTE_PATH(Isa);
   encodeInCache<Isa>(bytes, count, out);
@@ -164,10 +175,16 @@ void encodeDigitsStreamedAbove(const unsigned char* bytes, std::size_t count, Un
   encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(lower));
 }
 template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
-void encodeDigitsStreamed(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-  if (2 * count * sizeof(Unit) < kStreamingFloor) return kInCache(bytes, count, out, lower);
+BYTECONV_PAST_FLOOR void encodeDigitsPastFloor(const unsigned char* bytes, std::size_t count,
+                                               Unit* out, bool lower) {
   encodeDigitsStreamedAbove<Isa, Unit, kInCache>(bytes, count, out, lower,
                                                  dispatch::streamingThreshold());
+}
+template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
+void encodeDigitsStreamed(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+  if (2 * count * sizeof(Unit) >= kStreamingFloor)
+    return encodeDigitsPastFloor<Isa, Unit, kInCache>(bytes, count, out, lower);
+  kInCache(bytes, count, out, lower);
 }
 
 // Each block writes a separator after its last pair; the terminator then replaces the one after
@@ -232,9 +249,13 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
 }
 
 template <class Isa, class Unit>
+BYTECONV_PAST_FLOOR void decodePastFloor(const Unit* digits, std::size_t pairs,
+                                         unsigned char* out) {
+  decodeBlocks<Isa>(digits, pairs, out, dispatch::streamingThreshold());
+}
+template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  if (2 * pairs * sizeof(Unit) >= kStreamingFloor)
-    return decodeBlocks<Isa>(digits, pairs, out, dispatch::streamingThreshold());
+  if (2 * pairs * sizeof(Unit) >= kStreamingFloor) return decodePastFloor<Isa>(digits, pairs, out);
   if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
   BYTECONV_NOTE_PATH(Isa);
   decodeInCache<Isa>(digits, pairs, out);
