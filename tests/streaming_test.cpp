@@ -44,6 +44,14 @@ std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
   return bytes;
 }
 
+// A copy of `text` starting `start` units into its vector.
+template <class Unit>
+std::vector<Unit> placedCopy(const std::vector<Unit>& text, std::size_t start) {
+  std::vector<Unit> shifted(start, Unit{'0'});
+  shifted.insert(shifted.end(), text.begin(), text.end());
+  return shifted;
+}
+
 auto encodeOf(const StreamingKernels& k, char*) {
   return k.encode;
 }
@@ -115,7 +123,7 @@ class StreamingTest : public ::testing::TestWithParam<std::string> {
       decodeOf(scalar(), text.data())(text.data(), pairs, expected.data());
       for (std::size_t threshold : thresholdsAround(2 * pairs * sizeof(Unit))) {
         for (std::size_t start : {0, 1, 3}) {
-          const std::vector<Unit> shifted = placed(text, start);
+          const std::vector<Unit> shifted = placedCopy(text, start);
           for (std::size_t offset = 0; offset < kLine; ++offset) {
             SCOPED_TRACE(testing::Message()
                          << pairs << " pairs, threshold " << threshold << ", text at unit " << start
@@ -151,14 +159,6 @@ class StreamingTest : public ::testing::TestWithParam<std::string> {
         EXPECT_EQ(0, std::memcmp(memory.data() + kRoom - before, expected.data(), pairs));
       }
     }
-  }
-
-  // A copy of `text` starting `start` units into its vector.
-  template <class Unit>
-  static std::vector<Unit> placed(const std::vector<Unit>& text, std::size_t start) {
-    std::vector<Unit> shifted(start, Unit{'0'});
-    shifted.insert(shifted.end(), text.begin(), text.end());
-    return shifted;
   }
 
  private:
@@ -218,6 +218,47 @@ TEST_P(PastThresholdTest, Narrow) {
 TEST_P(PastThresholdTest, Wide) {
   checkEncodeAndDecode<Wide>();
 }
+
+// Long texts, where the scans test groups of blocks at once: a unit that is no digit, or the
+// terminator, at every place of the first few groups, from starts at every kind of alignment.
+class LongScanTest : public KernelTableTest {
+ protected:
+  template <class Unit>
+  void checkScans() {
+    using byteconv::kernels::findNotDigitOf;
+    using byteconv::kernels::scanOf;
+    constexpr std::size_t kLength = 2400;
+    std::mt19937 rng(19);
+    const std::vector<Unit> digits = randomHexUnits<Unit>(rng, kLength);
+    for (std::size_t start : {0, 1, 31, 100}) {
+      for (std::size_t at = 0; at < 1100; ++at) {
+        for (unsigned unit : {unsigned{'g'}, 0u}) {
+          SCOPED_TRACE(testing::Message()
+                       << "text at unit " << start << ", unit " << unit << " at " << at);
+          std::vector<Unit> text = placedCopy(digits, start);
+          text[start + at] = static_cast<Unit>(unit);
+          const Unit* begin = text.data() + start;
+          std::size_t length = 0, expected = 0;
+          EXPECT_EQ(scanOf(table(), begin)(begin, length),
+                    scanOf(scalar(), begin)(begin, expected));
+          EXPECT_EQ(length, expected);
+          EXPECT_EQ(findNotDigitOf(table(), begin)(begin, kLength),
+                    findNotDigitOf(scalar(), begin)(begin, kLength));
+        }
+      }
+    }
+  }
+};
+
+TEST_P(LongScanTest, Narrow) {
+  checkScans<char>();
+}
+TEST_P(LongScanTest, Wide) {
+  checkScans<Wide>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, LongScanTest,
+                         ::testing::Values("sse4.1", "avx2", "avx512", "neon"), TableTestName());
 
 INSTANTIATE_TEST_SUITE_P(Tables, PastThresholdTest,
                          ::testing::Values("sse4.1", "avx2", "avx512", "neon"), TableTestName());

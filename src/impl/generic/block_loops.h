@@ -261,6 +261,29 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
   decodeInCache<Isa>(digits, pairs, out);
 }
 
+// Whether the instruction set tests kGroupBlocks aligned blocks at once, allDigitsInGroup(block).
+template <class Isa, class = void>
+struct HasGroupScan : std::false_type {};
+template <class Isa>
+struct HasGroupScan<Isa, std::void_t<decltype(Isa::kGroupBlocks)>> : std::true_type {};
+
+// The C interface's search for a unit that is no digit (`kRest`, text_loops.h), its long narrow
+// texts first a group of blocks at a time where the instruction set tests groups.
+template <class Isa, class Unit, std::size_t (*kRest)(const Unit*, std::size_t)>
+std::size_t findNotDigitInGroups(const Unit* text, std::size_t length) {
+  if constexpr (HasGroupScan<Isa>::value && sizeof(Unit) == 1) {
+    constexpr std::size_t kGroup = Isa::kGroupBlocks * Isa::kScanUnits;
+    std::size_t at = 0;
+    if (length >= 4 * kGroup) {
+      while (at + kGroup <= length && Isa::allDigitsInGroup(text + at))
+        at += kGroup;
+    }
+    return at + kRest(text + at, length - at);
+  } else {
+    return kRest(text, length);
+  }
+}
+
 // The streaming kernels of an instruction set whose C interface encodes cached outputs with
 // `kNarrow` and `kWide`.
 template <class Isa, void (*kNarrow)(const unsigned char*, std::size_t, char*, bool),
@@ -289,6 +312,19 @@ inline bool endsText(std::size_t position, unsigned first, std::uint64_t zeros,
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanFromBlock(const Unit* block, std::size_t position,
                                                std::size_t& length) {
+  if constexpr (HasGroupScan<Isa>::value && sizeof(Unit) == 1) {
+    constexpr std::size_t kGroupBytes = Isa::kGroupBlocks * Isa::kScanUnits * sizeof(Unit);
+    while (reinterpret_cast<std::uintptr_t>(block) % kGroupBytes != 0 && Isa::allDigits(block)) {
+      block += Isa::kScanUnits;
+      position += Isa::kScanUnits;
+    }
+    if (reinterpret_cast<std::uintptr_t>(block) % kGroupBytes == 0) {
+      while (Isa::allDigitsInGroup(block)) {
+        block += Isa::kGroupBlocks * Isa::kScanUnits;
+        position += Isa::kGroupBlocks * Isa::kScanUnits;
+      }
+    }
+  }
   // Two blocks an iteration, each read only once the one before it is all digits (so the text
   // reaches it): with one, the loop's speed followed where the linker placed it.
   while (Isa::allDigits(block)) {

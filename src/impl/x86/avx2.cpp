@@ -54,7 +54,7 @@ constexpr Kernels kAvx2 = {
     encodeDigitsStreamed<Avx2, Wide, encodeDigitBlocks<Avx2, Wide>>,
     encodeSpacedDigitBlocks<Avx2, char>,
     encodeSpacedDigitBlocks<Avx2, Wide>,
-    findNotDigitBlocks<Avx2, char>,
+    findNotDigitInGroups<Avx2, char, findNotDigitBlocks<Avx2, char>>,
     findNotDigitBlocks<Avx2, Wide>,
     countDigitBlocks<Avx2, char>,
     countDigitBlocks<Avx2, Wide>,

@@ -177,6 +177,16 @@ struct Avx2 {
         _mm256_or_si256(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));
     return _mm256_testz_si256(any, any) != 0;
   }
+  static constexpr std::size_t kGroupBlocks = 4;
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigitsInGroup(const Unit* block) {
+    __m256i any = _mm256_or_si256(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));
+    for (std::size_t at = kScanUnits; at < kGroupBlocks * kScanUnits; at += kScanUnits) {
+      any = _mm256_or_si256(any, _mm256_or_si256(notDigitLanes(load(block + at)),
+                                                 notDigitLanes(load(block + at + 32))));
+    }
+    return _mm256_testz_si256(any, any) != 0;
+  }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
     return ~zeroLaneBits(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));

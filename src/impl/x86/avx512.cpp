@@ -147,7 +147,7 @@ constexpr Kernels kAvx512 = {
     encodeDigitsStreamed<Avx512, Wide, encodeDigitBlocks<Avx512, Wide>>,
     encodeSpacedDigitBlocks<Avx512, char>,
     encodeSpacedDigitBlocks<Avx512, Wide>,
-    findNotDigitBlocks<Avx512, char>,
+    findNotDigitInGroups<Avx512, char, findNotDigitBlocks<Avx512, char>>,
     findNotDigitBlocks<Avx512, Wide>,
     countDigitBlocks<Avx512, char>,
     countDigitBlocks<Avx512, Wide>,
