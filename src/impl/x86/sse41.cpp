@@ -132,6 +132,16 @@ struct Sse41 : Vector128 {
     const __m128i any = _mm_or_si128(notDigitLanes(load(block)), notDigitLanes(load(block + 16)));
     return _mm_testz_si128(any, any) != 0;
   }
+  static constexpr std::size_t kGroupBlocks = 8;
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigitsInGroup(const Unit* block) {
+    __m128i any = _mm_or_si128(notDigitLanes(load(block)), notDigitLanes(load(block + 16)));
+    for (std::size_t at = kScanUnits; at < kGroupBlocks * kScanUnits; at += kScanUnits) {
+      any = _mm_or_si128(
+          any, _mm_or_si128(notDigitLanes(load(block + at)), notDigitLanes(load(block + at + 16))));
+    }
+    return _mm_testz_si128(any, any) != 0;
+  }
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
     constexpr std::uint64_t kAllLanes = 0xFFFFFFFF;
@@ -216,7 +226,7 @@ constexpr Kernels kSse41 = {
     encodeDigitsStreamed<Sse41, Wide, encodeDigitBlocks<Sse41, Wide>>,
     encodeSpacedDigitBlocks<Sse41, char>,
     encodeSpacedDigitBlocks<Sse41, Wide>,
-    findNotDigitBlocks<Sse41, char>,
+    findNotDigitInGroups<Sse41, char, findNotDigitBlocks<Sse41, char>>,
     findNotDigitBlocks<Sse41, Wide>,
     countDigitBlocks<Sse41, char>,
     countDigitBlocks<Sse41, Wide>,
