@@ -312,19 +312,6 @@ inline bool endsText(std::size_t position, unsigned first, std::uint64_t zeros,
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanFromBlock(const Unit* block, std::size_t position,
                                                std::size_t& length) {
-  if constexpr (HasGroupScan<Isa>::value && sizeof(Unit) == 1) {
-    constexpr std::size_t kGroupBytes = Isa::kGroupBlocks * Isa::kScanUnits * sizeof(Unit);
-    while (reinterpret_cast<std::uintptr_t>(block) % kGroupBytes != 0 && Isa::allDigits(block)) {
-      block += Isa::kScanUnits;
-      position += Isa::kScanUnits;
-    }
-    if (reinterpret_cast<std::uintptr_t>(block) % kGroupBytes == 0) {
-      while (Isa::allDigitsInGroup(block)) {
-        block += Isa::kGroupBlocks * Isa::kScanUnits;
-        position += Isa::kGroupBlocks * Isa::kScanUnits;
-      }
-    }
-  }
   // Two blocks an iteration, each read only once the one before it is all digits (so the text
   // reaches it): with one, the loop's speed followed where the linker placed it.
   while (Isa::allDigits(block)) {
