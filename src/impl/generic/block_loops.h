@@ -123,16 +123,19 @@ void encodeStreamed(const unsigned char* bytes, std::size_t count, Unit* out, Ta
   }
 }
 
-template <class Isa, class Unit>
-void encodeInCache(const unsigned char* bytes, std::size_t count, Unit* out) {
+// Inlined into each caller: taken out of line, its vector argument cost a call, a realigned stack
+// and 7 % of a 256-byte encode.
+template <class Isa, class Unit, class Table>
+[[gnu::always_inline]] inline void encodeInCache(const unsigned char* bytes, std::size_t count,
+                                                 Unit* out, Table table) {
   constexpr std::size_t kBlock = Isa::kEncodeBytes;
   std::size_t at = 0;
   for (; at + 2 * kBlock < count; at += 2 * kBlock) {
-    Isa::encodeBlock(bytes + at, out + 2 * at);
-    Isa::encodeBlock(bytes + at + kBlock, out + 2 * (at + kBlock));
+    Isa::encodeBlock(bytes + at, out + 2 * at, table);
+    Isa::encodeBlock(bytes + at + kBlock, out + 2 * (at + kBlock), table);
   }
-  if (at + kBlock < count) Isa::encodeBlock(bytes + at, out + 2 * at);
-  Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock));
+  if (at + kBlock < count) Isa::encodeBlock(bytes + at, out + 2 * at, table);
+  Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock), table);
 }
 
 // The members' encoder, its digits streamed where they pass `threshold` bytes.
@@ -143,7 +146,7 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out, std:
   if (streamsDigits<Isa>(out, count, threshold)) {
     encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(false));
   } else {
-    encodeInCache<Isa>(bytes, count, out);
+    encodeInCache<Isa>(bytes, count, out, Isa::digitTable(false));
   }
   putUnit(out, 2 * count, 0);
 }
@@ -160,31 +163,37 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (2 * count * sizeof(Unit) >= kStreamingFloor) return encodePastFloor<Isa>(bytes, count, out);
   if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
   BYTECONV_NOTE_PATH(Isa);
-  encodeInCache<Isa>(bytes, count, out);
+  encodeInCache<Isa>(bytes, count, out, Isa::digitTable(false));
   putUnit(out, 2 * count, 0);
 }
 
-// The C interface's encoder (`kInCache`, text_loops.h) with its digits streamed where they pass
-// `threshold` bytes.
-template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
-void encodeDigitsStreamedAbove(const unsigned char* bytes, std::size_t count, Unit* out, bool lower,
-                               std::size_t threshold) {
-  if (count < Isa::kEncodeBytes || !streamsDigits<Isa>(out, count, threshold))
-    return kInCache(bytes, count, out, lower);
+// The C interface's encoder, either case of digits, with the members' loops. (Its whole blocks
+// are counted up, as the members' are: the loop of text_loops.h, which places each block by
+// forEachBlock, ran 5 to 9 % slower at 4 KiB wherever the linker happened to place it.)
+template <class Isa, class Unit>
+void encodeDigitBlocksAbove(const unsigned char* bytes, std::size_t count, Unit* out, bool lower,
+                            std::size_t threshold) {
+  if (count < Isa::kEncodeBytes) return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
   BYTECONV_NOTE_PATH(Isa);
-  encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(lower));
+  if (streamsDigits<Isa>(out, count, threshold)) {
+    encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(lower));
+  } else {
+    encodeInCache<Isa>(bytes, count, out, Isa::digitTable(lower));
+  }
 }
-template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
+template <class Isa, class Unit>
 BYTECONV_PAST_FLOOR void encodeDigitsPastFloor(const unsigned char* bytes, std::size_t count,
                                                Unit* out, bool lower) {
-  encodeDigitsStreamedAbove<Isa, Unit, kInCache>(bytes, count, out, lower,
-                                                 dispatch::streamingThreshold());
+  encodeDigitBlocksAbove<Isa>(bytes, count, out, lower, dispatch::streamingThreshold());
 }
-template <class Isa, class Unit, void (*kInCache)(const unsigned char*, std::size_t, Unit*, bool)>
-void encodeDigitsStreamed(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
+template <class Isa, class Unit>
+void encodeDigitBlocksStreamed(const unsigned char* bytes, std::size_t count, Unit* out,
+                               bool lower) {
   if (2 * count * sizeof(Unit) >= kStreamingFloor)
-    return encodeDigitsPastFloor<Isa, Unit, kInCache>(bytes, count, out, lower);
-  kInCache(bytes, count, out, lower);
+    return encodeDigitsPastFloor<Isa>(bytes, count, out, lower);
+  if (count < Isa::kEncodeBytes) return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
+  BYTECONV_NOTE_PATH(Isa);
+  encodeInCache<Isa>(bytes, count, out, Isa::digitTable(lower));
 }
 
 // Each block writes a separator after its last pair; the terminator then replaces the one after
@@ -284,18 +293,16 @@ std::size_t findNotDigitInGroups(const Unit* text, std::size_t length) {
   }
 }
 
-// The streaming kernels of an instruction set whose C interface encodes cached outputs with
-// `kNarrow` and `kWide`.
-template <class Isa, void (*kNarrow)(const unsigned char*, std::size_t, char*, bool),
-          void (*kWide)(const unsigned char*, std::size_t, Wide*, bool)>
+// The streaming kernels of an instruction set.
+template <class Isa>
 constexpr StreamingKernels streamingKernelsOf() {
   return {Isa::kName,
           encodeBlocks<Isa, char>,
           encodeBlocks<Isa, Wide>,
           decodeBlocks<Isa, char>,
           decodeBlocks<Isa, Wide>,
-          encodeDigitsStreamedAbove<Isa, char, kNarrow>,
-          encodeDigitsStreamedAbove<Isa, Wide, kWide>};
+          encodeDigitBlocksAbove<Isa, char>,
+          encodeDigitBlocksAbove<Isa, Wide>};
 }
 
 // Where a text's first unit that is no digit lies: `first` units after the unit at `position`,

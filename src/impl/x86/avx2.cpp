@@ -36,8 +36,7 @@ void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexc
 
 namespace {
 
-constexpr StreamingKernels kAvx2Streaming =
-    streamingKernelsOf<Avx2, encodeDigitBlocks<Avx2, char>, encodeDigitBlocks<Avx2, Wide>>();
+constexpr StreamingKernels kAvx2Streaming = streamingKernelsOf<Avx2>();
 
 // Overloads by address: the one of the field's type.
 constexpr Kernels kAvx2 = {
@@ -50,8 +49,8 @@ constexpr Kernels kAvx2 = {
     scanAvx2,
     decodeAvx2,
     decodeAvx2,
-    encodeDigitsStreamed<Avx2, char, encodeDigitBlocks<Avx2, char>>,
-    encodeDigitsStreamed<Avx2, Wide, encodeDigitBlocks<Avx2, Wide>>,
+    encodeDigitBlocksStreamed<Avx2, char>,
+    encodeDigitBlocksStreamed<Avx2, Wide>,
     encodeSpacedDigitBlocks<Avx2, char>,
     encodeSpacedDigitBlocks<Avx2, Wide>,
     findNotDigitInGroups<Avx2, char, findNotDigitBlocks<Avx2, char>>,

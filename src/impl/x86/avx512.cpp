@@ -143,8 +143,8 @@ constexpr Kernels kAvx512 = {
     scanAvx2,
     decodeAvx2,
     decodeAvx2,
-    encodeDigitsStreamed<Avx512, char, encodeDigitBlocks<Avx512, char>>,
-    encodeDigitsStreamed<Avx512, Wide, encodeDigitBlocks<Avx512, Wide>>,
+    encodeDigitBlocksStreamed<Avx512, char>,
+    encodeDigitBlocksStreamed<Avx512, Wide>,
     encodeSpacedDigitBlocks<Avx512, char>,
     encodeSpacedDigitBlocks<Avx512, Wide>,
     findNotDigitInGroups<Avx512, char, findNotDigitBlocks<Avx512, char>>,
@@ -164,8 +164,8 @@ constexpr StreamingKernels kAvx512Streaming = {
     nullptr,
     nullptr,
     nullptr,
-    encodeDigitsStreamedAbove<Avx512, char, encodeDigitBlocks<Avx512, char>>,
-    encodeDigitsStreamedAbove<Avx512, Wide, encodeDigitBlocks<Avx512, Wide>>,
+    encodeDigitBlocksAbove<Avx512, char>,
+    encodeDigitBlocksAbove<Avx512, Wide>,
 };
 
 }  // namespace

@@ -222,8 +222,8 @@ constexpr Kernels kSse41 = {
     scanBlocks<Sse41, Wide>,
     decodeBlocks<Sse41, char>,
     decodeBlocks<Sse41, Wide>,
-    encodeDigitsStreamed<Sse41, char, encodeDigitBlocks<Sse41, char>>,
-    encodeDigitsStreamed<Sse41, Wide, encodeDigitBlocks<Sse41, Wide>>,
+    encodeDigitBlocksStreamed<Sse41, char>,
+    encodeDigitBlocksStreamed<Sse41, Wide>,
     encodeSpacedDigitBlocks<Sse41, char>,
     encodeSpacedDigitBlocks<Sse41, Wide>,
     findNotDigitInGroups<Sse41, char, findNotDigitBlocks<Sse41, char>>,
@@ -236,8 +236,7 @@ constexpr Kernels kSse41 = {
     decodeSpacedChunks<Sse41, Wide>,
 };
 
-constexpr StreamingKernels kSse41Streaming =
-    streamingKernelsOf<Sse41, encodeDigitBlocks<Sse41, char>, encodeDigitBlocks<Sse41, Wide>>();
+constexpr StreamingKernels kSse41Streaming = streamingKernelsOf<Sse41>();
 
 }  // namespace
 
