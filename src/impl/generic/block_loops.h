@@ -123,8 +123,10 @@ void encodeStreamed(const unsigned char* bytes, std::size_t count, Unit* out, Ta
   }
 }
 
-// Inlined into each caller: taken out of line, its vector argument cost a call, a realigned stack
-// and 7 % of a 256-byte encode.
+// Whole blocks are counted up, then the last one may overlap the one before it: forEachBlock's
+// choice of each block's start made the time of this loop depend on where the linker placed it
+// (from 75 to 157 ns at 4 KiB with AVX2). Inlined into each caller: out of line, its vector
+// argument costs a call and a realigned stack.
 template <class Isa, class Unit, class Table>
 [[gnu::always_inline]] inline void encodeInCache(const unsigned char* bytes, std::size_t count,
                                                  Unit* out, Table table) {
@@ -151,13 +153,11 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out, std:
   putUnit(out, 2 * count, 0);
 }
 
-// Inputs shorter than one block go to the narrower table. Whole blocks are counted up, then the
-// last one may overlap the one before it: forEachBlock's choice of each block's start made the
-// time of this loop depend on where the linker placed it (from 75 to 157 ns at 4 KiB with AVX2).
 template <class Isa, class Unit>
 BYTECONV_PAST_FLOOR void encodePastFloor(const unsigned char* bytes, std::size_t count, Unit* out) {
   encodeBlocks<Isa>(bytes, count, out, dispatch::streamingThreshold());
 }
+// Inputs shorter than one block go to the narrower table.
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (2 * count * sizeof(Unit) >= kStreamingFloor) return encodePastFloor<Isa>(bytes, count, out);
@@ -167,9 +167,9 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
   putUnit(out, 2 * count, 0);
 }
 
-// The C interface's encoder, either case of digits, with the members' loops. (Its whole blocks
-// are counted up, as the members' are: the loop of text_loops.h, which places each block by
-// forEachBlock, ran 5 to 9 % slower at 4 KiB wherever the linker happened to place it.)
+// The C interface's encoder, either case of digits, on the members' loops (rather than
+// text_loops.h's, which places each block by forEachBlock), its digits streamed where they pass
+// `threshold` bytes.
 template <class Isa, class Unit>
 void encodeDigitBlocksAbove(const unsigned char* bytes, std::size_t count, Unit* out, bool lower,
                             std::size_t threshold) {
