@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <byteconv.h>
 
+#include "impl/kernels.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -321,6 +323,43 @@ HEX_BENCHMARK("encode/boost", encodeBoost);
 HEX_BENCHMARK("decode/boost", decodeBoost);
 #endif
 
+// Each kernel table the CPU runs, called directly, so that older tables than the members' one
+// can be measured on this CPU: "encode/table-avx2" and so on, only where BENCH_TABLES is set.
+// The decode scans its text first, as the members do.
+void registerTables() {
+  namespace kernels = byteconv::kernels;
+  if (std::getenv("BENCH_TABLES") == nullptr) return;
+  const kernels::KernelList list = kernels::supportedKernels();
+  for (std::size_t at = 0; at < list.count; ++at) {
+    const kernels::Kernels* table = list.tables[at];
+    const std::string name = std::string("/table-") + table->name;
+    benchmark::RegisterBenchmark(("encode" + name).c_str(), [table](benchmark::State& state) {
+      run(state,
+          [table](Data& d) { table->encode(d.bytes.data(), d.bytes.size(), d.textOut.data()); });
+    })->Apply(sizes);
+    benchmark::RegisterBenchmark(("encode" + name + "-wide").c_str(), [table](
+                                                                          benchmark::State& state) {
+      run(state, [table](Data& d) {
+        table->encodeWide(d.bytes.data(), d.bytes.size(), d.wideOut.data());
+      });
+    })->Apply(sizes);
+    benchmark::RegisterBenchmark(("decode" + name).c_str(), [table](benchmark::State& state) {
+      run(state, [table](Data& d) {
+        std::size_t length = 0;
+        if (table->scan(d.text.data(), length))
+          table->decode(d.text.data(), length / 2, d.bytesOut.data());
+        benchmark::DoNotOptimize(length);
+      });
+    })->Apply(sizes);
+    benchmark::RegisterBenchmark(("validate" + name).c_str(), [table](benchmark::State& state) {
+      run(state, [table](Data& d) {
+        std::size_t length = 0;
+        benchmark::DoNotOptimize(table->scan(d.text.data(), length));
+      });
+    })->Apply(sizes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -328,6 +367,7 @@ int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
 #endif
   benchmark::Initialize(&argc, argv);
+  registerTables();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

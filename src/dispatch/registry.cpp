@@ -2,9 +2,11 @@
 // The one place that asks the CPU what it has (registry.h).
 #include "dispatch/registry.h"
 
+#include <atomic>
+
 #include "dispatch/checking_tools.h"
 
-#if defined(BYTECONV_X86_KERNELS) && (defined(__clang__) || !defined(__GNUC__))
+#if defined(BYTECONV_X86_KERNELS)
 #include <cpuid.h>
 #endif
 
@@ -52,7 +54,59 @@ BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept {
 #undef BYTECONV_HAS
 }
 
+namespace {
+
+// The size of the highest-level cache that a leaf of deterministic cache parameters lists (leaf 4
+// on Intel, 0x8000001D on AMD), or 0. Each subleaf is a cache until one of type 0.
+std::size_t lastCacheOfLeaf(unsigned leaf) {
+  std::size_t size = 0;
+  unsigned level = 0;
+  for (unsigned index = 0; index < 16; ++index) {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    __cpuid_count(leaf, index, eax, ebx, ecx, edx);
+    if ((eax & 0x1F) == 0) break;
+    const unsigned cacheLevel = eax >> 5 & 7;
+    if (cacheLevel < level) continue;
+    level = cacheLevel;
+    size =
+        std::size_t{(ebx >> 22) + 1} * ((ebx >> 12 & 0x3FF) + 1) * ((ebx & 0xFFF) + 1) * (ecx + 1);
+  }
+  return size;
+}
+
+std::size_t lastCacheSize() {
+  const unsigned basic = __get_cpuid_max(0, nullptr);
+  const unsigned extended = __get_cpuid_max(0x80000000, nullptr);
+  std::size_t size = basic >= 4 ? lastCacheOfLeaf(4) : 0;
+  if (size == 0 && extended >= 0x8000001D) size = lastCacheOfLeaf(0x8000001D);
+  if (size == 0 && extended >= 0x80000006) {
+    // The L3 in 512 KiB units (AMD), which some hypervisors report as the whole machine's.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    __cpuid(0x80000006, eax, ebx, ecx, edx);
+    size = std::size_t{edx >> 18} << 19;
+  }
+  return size;
+}
+
+}  // namespace
+
 #endif
+
+std::size_t streamingThreshold() noexcept {
+  constexpr std::size_t kUnknownCache = std::size_t{32} << 20;
+  // Zero until the first long input asks; racing threads compute the same value.
+  static std::atomic<std::size_t> threshold{0};
+  std::size_t known = threshold.load(std::memory_order_relaxed);
+  if (known != 0) return known;
+#if defined(BYTECONV_X86_KERNELS)
+  const std::size_t cache = lastCacheSize();
+#else
+  const std::size_t cache = 0;
+#endif
+  known = (cache != 0 ? cache : kUnknownCache) / 4;
+  threshold.store(known, std::memory_order_relaxed);
+  return known;
+}
 
 BYTECONV_BEFORE_CONSTRUCTORS bool accessCheckerRunning() noexcept {
   return kernels::runningUnderAccessChecker();

@@ -192,6 +192,13 @@ inline Features cpuFeatures() noexcept {
 }
 #endif
 
+// The size, in bytes, of an output (for the decoders, of a text) past which the kernels of long
+// inputs write with non-temporal stores: a quarter of the last cache level, which an output of
+// that size would otherwise flush of everything else, as the C library's memcpy does.
+// Read off the CPU once per process and then kept (the one value the library keeps, the same for
+// every caller); 8 MiB where the CPU does not tell.
+std::size_t streamingThreshold() noexcept;
+
 // Whether a valgrind tool that checks each access (memcheck, helgrind, DRD) runs the process:
 // under those, texts are scanned unit by unit (the vector scans read whole aligned blocks, past
 // a text's end but never past its page, which such a tool reports or races).

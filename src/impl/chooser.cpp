@@ -19,12 +19,21 @@ const Kernels* sse41Kernels() noexcept {
 const Kernels* avx2Kernels() noexcept {
   return nullptr;
 }
+const StreamingKernels* sse41StreamingKernels() noexcept {
+  return nullptr;
+}
+const StreamingKernels* avx2StreamingKernels() noexcept {
+  return nullptr;
+}
 
 #endif
 
 #if !defined(BYTECONV_AVX512_KERNELS)
 
 const Kernels* avx512Kernels() noexcept {
+  return nullptr;
+}
+const StreamingKernels* avx512StreamingKernels() noexcept {
   return nullptr;
 }
 
@@ -54,7 +63,24 @@ const Kernels* tableOf(Implementation implementation) {
   return &scalarKernels();
 }
 
+const StreamingKernels* streamingTableOf(Implementation implementation) {
+  switch (implementation) {
+    case Implementation::sse41:
+      return sse41StreamingKernels();
+    case Implementation::avx2:
+      return avx2StreamingKernels();
+    case Implementation::avx512:
+      return avx512StreamingKernels();
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
+
+TableList<StreamingKernels> supportedStreamingKernels() noexcept {
+  return tablesOn<StreamingKernels>(dispatch::cpuFeatures(), streamingTableOf);
+}
 
 KernelList supportedKernels() noexcept {
   return tablesOn<Kernels>(dispatch::cpuFeatures(), tableOf);

@@ -78,6 +78,27 @@ const Kernels* sse41Kernels() noexcept;
 const Kernels* avx2Kernels() noexcept;
 const Kernels* avx512Kernels() noexcept;
 
+// The kernels of long inputs that write with streaming (non-temporal) stores once their output,
+// or for the decoders their text, passes `threshold` bytes. The tables above pass the registry's
+// streamingThreshold(); the tests pass small ones, to run the streaming paths on small inputs.
+// Null off x86.
+struct StreamingKernels {
+  const char* name;
+  void (*encode)(const unsigned char* bytes, std::size_t count, char* out, std::size_t threshold);
+  void (*encodeWide)(const unsigned char* bytes, std::size_t count, Wide* out,
+                     std::size_t threshold);
+  void (*decode)(const char* digits, std::size_t pairs, unsigned char* out, std::size_t threshold);
+  void (*decodeWide)(const Wide* digits, std::size_t pairs, unsigned char* out,
+                     std::size_t threshold);
+  void (*encodeDigits)(const unsigned char* bytes, std::size_t count, char* out, bool lower,
+                       std::size_t threshold);
+  void (*encodeDigitsWide)(const unsigned char* bytes, std::size_t count, Wide* out, bool lower,
+                           std::size_t threshold);
+};
+const StreamingKernels* sse41StreamingKernels() noexcept;
+const StreamingKernels* avx2StreamingKernels() noexcept;
+const StreamingKernels* avx512StreamingKernels() noexcept;
+
 // Tables of one kind, fastest last.
 template <class Table>
 struct TableList {
@@ -102,6 +123,8 @@ using KernelList = TableList<Kernels>;
 // registry (dispatch/registry.h) picks for it.
 KernelList supportedKernels() noexcept;
 const Kernels& chosenKernels() noexcept;
+// The streaming kernels the running CPU can execute, fastest last.
+TableList<StreamingKernels> supportedStreamingKernels() noexcept;
 
 #if defined(BYTECONV_X86_KERNELS)
 

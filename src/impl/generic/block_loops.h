@@ -10,13 +10,19 @@
 //   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
 //   kDecodePairs, decodeValues(digits) (the bytes of kDecodePairs pairs), storeBytes(out, bytes)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
+// and, where it has streaming (non-temporal) stores, for the outputs past the registry's
+// streamingThreshold(): encodeBlock<true>(bytes, out, table) and storeBytes<true>(out, bytes),
+// which store to aligned addresses only, digitTable(lower), and fence(), which orders those
+// stores before the kernel returns.
 #ifndef BYTECONV_KERNELS_BLOCK_LOOPS_H
 #define BYTECONV_KERNELS_BLOCK_LOOPS_H
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "dispatch/checking_tools.h"
+#include "dispatch/registry.h"
 #include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
 
@@ -54,22 +60,140 @@ void forEachBlock(std::size_t count, Visit visit) {
   }
 }
 
-// Inputs shorter than one block go to the narrower table. Whole blocks are counted up, then the
-// last one may overlap the one before it: with forEachBlock's choice of each block's start, the
-// time of this loop depended on where the linker placed it.
+// Outputs and texts below this many bytes always take the loops of cached data: at these sizes
+// they fit a cache level of any CPU the library runs on, and the threshold is not asked for.
+constexpr std::size_t kStreamingFloor = std::size_t{1} << 20;
+
+// The loops of outputs past the floor are kept out of line, so that the loops of cached data
+// save no registers for the call of the threshold they do not make.
+#if defined(__GNUC__)
+#define BYTECONV_PAST_FLOOR __attribute__((noinline))
+#else
+#define BYTECONV_PAST_FLOOR
+#endif
+
+template <class Isa, class = void>
+struct HasStreamingStores : std::false_type {};
+template <class Isa>
+struct HasStreamingStores<Isa, std::void_t<decltype(&Isa::fence)>> : std::true_type {};
+
+// Whether `bytes` bytes pass `threshold`, and the instruction set can stream them.
+template <class Isa>
+bool streams(std::size_t bytes, std::size_t threshold) {
+  return HasStreamingStores<Isa>::value && bytes > threshold;
+}
+// The same for an encoder's output, whose every byte's two units must be able to start a line.
 template <class Isa, class Unit>
-void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
+bool streamsDigits(const Unit* out, std::size_t count, std::size_t threshold) {
+  return streams<Isa>(2 * count * sizeof(Unit), threshold) &&
+         reinterpret_cast<std::uintptr_t>(out) % (2 * sizeof(Unit)) == 0;
+}
+
+// Where the first whole cache line of an output starts: `units` units of `unitBytes` bytes
+// each from `out`, which is a multiple of `unitBytes`.
+inline std::size_t unitsToLine(const void* out, std::size_t unitBytes) {
+  constexpr std::size_t kLine = 64;
+  const auto address = reinterpret_cast<std::uintptr_t>(out);
+  return (kLine - address % kLine) % kLine / unitBytes;
+}
+
+// Calls `stream` with the start of each block of kBlock items from `start` on that lies wholly
+// inside [0, count), and `plain` with blocks covering the items before `start` and after the last
+// of them, for a count of at least kBlock: a streaming loop's aligned middle and its two ends.
+template <std::size_t kBlock, class Plain, class Stream>
+void forEachLineBlock(std::size_t count, std::size_t start, Plain plain, Stream stream) {
+  for (std::size_t head = 0; head < start; head += kBlock)
+    plain(head < count - kBlock ? head : count - kBlock);
+  std::size_t at = start;
+  for (; at + kBlock <= count; at += kBlock)
+    stream(at);
+  if (at < count) plain(count - kBlock);
+}
+
+// Encodes with streaming stores from the first byte whose digits start a cache line, for a
+// count of at least one block and an output aligned to its two units a byte.
+template <class Isa, class Unit, class Table>
+void encodeStreamed(const unsigned char* bytes, std::size_t count, Unit* out, Table table) {
+  if constexpr (HasStreamingStores<Isa>::value) {
+    forEachLineBlock<Isa::kEncodeBytes>(
+        count, unitsToLine(out, 2 * sizeof(Unit)),
+        [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); },
+        [&](std::size_t at) { Isa::template encodeBlock<true>(bytes + at, out + 2 * at, table); });
+    Isa::fence();
+  }
+}
+
+// Whole blocks are counted up, then the last one may overlap the one before it: forEachBlock's
+// choice of each block's start made the time of this loop depend on where the linker placed it
+// (from 75 to 157 ns at 4 KiB with AVX2). Inlined into each caller: out of line, its vector
+// argument costs a call and a realigned stack.
+template <class Isa, class Unit, class Table>
+[[gnu::always_inline]] inline void encodeInCache(const unsigned char* bytes, std::size_t count,
+                                                 Unit* out, Table table) {
   constexpr std::size_t kBlock = Isa::kEncodeBytes;
-  if (count < kBlock) return encodeOf(Isa::tail(), out)(bytes, count, out);
-  BYTECONV_NOTE_PATH(Isa);
   std::size_t at = 0;
   for (; at + 2 * kBlock < count; at += 2 * kBlock) {
-    Isa::encodeBlock(bytes + at, out + 2 * at);
-    Isa::encodeBlock(bytes + at + kBlock, out + 2 * (at + kBlock));
+    Isa::encodeBlock(bytes + at, out + 2 * at, table);
+    Isa::encodeBlock(bytes + at + kBlock, out + 2 * (at + kBlock), table);
   }
-  if (at + kBlock < count) Isa::encodeBlock(bytes + at, out + 2 * at);
-  Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock));
+  if (at + kBlock < count) Isa::encodeBlock(bytes + at, out + 2 * at, table);
+  Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock), table);
+}
+
+// The members' encoder, its digits streamed where they pass `threshold` bytes.
+template <class Isa, class Unit>
+void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out, std::size_t threshold) {
+  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  BYTECONV_NOTE_PATH(Isa);
+  if (streamsDigits<Isa>(out, count, threshold)) {
+    encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(false));
+  } else {
+    encodeInCache<Isa>(bytes, count, out, Isa::digitTable(false));
+  }
   putUnit(out, 2 * count, 0);
+}
+
+template <class Isa, class Unit>
+BYTECONV_PAST_FLOOR void encodePastFloor(const unsigned char* bytes, std::size_t count, Unit* out) {
+  encodeBlocks<Isa>(bytes, count, out, dispatch::streamingThreshold());
+}
+// Inputs shorter than one block go to the narrower table.
+template <class Isa, class Unit>
+void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
+  if (2 * count * sizeof(Unit) >= kStreamingFloor) return encodePastFloor<Isa>(bytes, count, out);
+  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  BYTECONV_NOTE_PATH(Isa);
+  encodeInCache<Isa>(bytes, count, out, Isa::digitTable(false));
+  putUnit(out, 2 * count, 0);
+}
+
+// The C interface's encoder, either case of digits, on the members' loops (rather than
+// text_loops.h's, which places each block by forEachBlock), its digits streamed where they pass
+// `threshold` bytes.
+template <class Isa, class Unit>
+void encodeDigitBlocksAbove(const unsigned char* bytes, std::size_t count, Unit* out, bool lower,
+                            std::size_t threshold) {
+  if (count < Isa::kEncodeBytes) return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
+  BYTECONV_NOTE_PATH(Isa);
+  if (streamsDigits<Isa>(out, count, threshold)) {
+    encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(lower));
+  } else {
+    encodeInCache<Isa>(bytes, count, out, Isa::digitTable(lower));
+  }
+}
+template <class Isa, class Unit>
+BYTECONV_PAST_FLOOR void encodeDigitsPastFloor(const unsigned char* bytes, std::size_t count,
+                                               Unit* out, bool lower) {
+  encodeDigitBlocksAbove<Isa>(bytes, count, out, lower, dispatch::streamingThreshold());
+}
+template <class Isa, class Unit>
+void encodeDigitBlocksStreamed(const unsigned char* bytes, std::size_t count, Unit* out,
+                               bool lower) {
+  if (2 * count * sizeof(Unit) >= kStreamingFloor)
+    return encodeDigitsPastFloor<Isa>(bytes, count, out, lower);
+  if (count < Isa::kEncodeBytes) return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
+  BYTECONV_NOTE_PATH(Isa);
+  encodeInCache<Isa>(bytes, count, out, Isa::digitTable(lower));
 }
 
 // Each block writes a separator after its last pair; the terminator then replaces the one after
@@ -88,16 +212,97 @@ void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out
 // overlapping block would read digits that the block before it has overwritten, so its bytes are
 // computed before any store and written last.
 template <class Isa, class Unit>
-void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
+void decodeInCache(const Unit* digits, std::size_t pairs, unsigned char* out) {
   constexpr std::size_t kBlock = Isa::kDecodePairs;
-  if (pairs < kBlock) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
-  BYTECONV_NOTE_PATH(Isa);
   const std::size_t last = pairs - kBlock;
   const auto lastBytes = Isa::decodeValues(digits + 2 * last);
   std::size_t at = 0;
   for (; at + kBlock <= pairs; at += kBlock)
     Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at));
   if (at != pairs) Isa::storeBytes(out + last, lastBytes);
+}
+
+inline bool overlap(const void* first, std::size_t firstBytes, const void* second,
+                    std::size_t secondBytes) {
+  const auto a = reinterpret_cast<std::uintptr_t>(first);
+  const auto b = reinterpret_cast<std::uintptr_t>(second);
+  return a < b + secondBytes && b < a + firstBytes;
+}
+
+// Decodes with streaming stores from the first block whose byte starts a cache line, for an
+// output apart from its text.
+template <class Isa, class Unit>
+void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
+  if constexpr (HasStreamingStores<Isa>::value) {
+    forEachLineBlock<Isa::kDecodePairs>(
+        pairs, unitsToLine(out, 1),
+        [&](std::size_t at) { Isa::storeBytes(out + at, Isa::decodeValues(digits + 2 * at)); },
+        [&](std::size_t at) {
+          Isa::template storeBytes<true>(out + at, Isa::decodeValues(digits + 2 * at));
+        });
+    Isa::fence();
+  }
+}
+
+// The decode, streamed where its text passes `threshold` bytes and the output lies apart from it.
+template <class Isa, class Unit>
+void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
+                  std::size_t threshold) {
+  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  BYTECONV_NOTE_PATH(Isa);
+  if (streams<Isa>(2 * pairs * sizeof(Unit), threshold) &&
+      !overlap(digits, 2 * pairs * sizeof(Unit), out, pairs)) {
+    return decodeStreamed<Isa>(digits, pairs, out);
+  }
+  decodeInCache<Isa>(digits, pairs, out);
+}
+
+template <class Isa, class Unit>
+BYTECONV_PAST_FLOOR void decodePastFloor(const Unit* digits, std::size_t pairs,
+                                         unsigned char* out) {
+  decodeBlocks<Isa>(digits, pairs, out, dispatch::streamingThreshold());
+}
+template <class Isa, class Unit>
+void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
+  if (2 * pairs * sizeof(Unit) >= kStreamingFloor) return decodePastFloor<Isa>(digits, pairs, out);
+  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  BYTECONV_NOTE_PATH(Isa);
+  decodeInCache<Isa>(digits, pairs, out);
+}
+
+// Whether the instruction set tests kGroupBlocks aligned blocks at once, allDigitsInGroup(block).
+template <class Isa, class = void>
+struct HasGroupScan : std::false_type {};
+template <class Isa>
+struct HasGroupScan<Isa, std::void_t<decltype(Isa::kGroupBlocks)>> : std::true_type {};
+
+// The C interface's search for a unit that is no digit (`kRest`, text_loops.h), its long narrow
+// texts first a group of blocks at a time where the instruction set tests groups.
+template <class Isa, class Unit, std::size_t (*kRest)(const Unit*, std::size_t)>
+std::size_t findNotDigitInGroups(const Unit* text, std::size_t length) {
+  if constexpr (HasGroupScan<Isa>::value && sizeof(Unit) == 1) {
+    constexpr std::size_t kGroup = Isa::kGroupBlocks * Isa::kScanUnits;
+    std::size_t at = 0;
+    if (length >= 4 * kGroup) {
+      while (at + kGroup <= length && Isa::allDigitsInGroup(text + at))
+        at += kGroup;
+    }
+    return at + kRest(text + at, length - at);
+  } else {
+    return kRest(text, length);
+  }
+}
+
+// The streaming kernels of an instruction set.
+template <class Isa>
+constexpr StreamingKernels streamingKernelsOf() {
+  return {Isa::kName,
+          encodeBlocks<Isa, char>,
+          encodeBlocks<Isa, Wide>,
+          decodeBlocks<Isa, char>,
+          decodeBlocks<Isa, Wide>,
+          encodeDigitBlocksAbove<Isa, char>,
+          encodeDigitBlocksAbove<Isa, Wide>};
 }
 
 // Where a text's first unit that is no digit lies: `first` units after the unit at `position`,

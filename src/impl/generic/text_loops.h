@@ -26,17 +26,6 @@ namespace byteconv::kernels {
 
 namespace {
 
-template <class Isa, class Unit>
-void encodeDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-  if (count < Isa::kEncodeBytes) {
-    return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
-  }
-  BYTECONV_NOTE_PATH(Isa);
-  const auto table = Isa::digitTable(lower);
-  forEachBlock<Isa::kEncodeBytes>(
-      count, [&](std::size_t at) { Isa::encodeBlock(bytes + at, out + 2 * at, table); });
-}
-
 // Every byte but the last as a block's "HL " triples, then the last pair alone: the output ends
 // with it, so no block writes past it.
 template <class Isa, class Unit>

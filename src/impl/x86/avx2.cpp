@@ -36,6 +36,8 @@ void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexc
 
 namespace {
 
+constexpr StreamingKernels kAvx2Streaming = streamingKernelsOf<Avx2>();
+
 // Overloads by address: the one of the field's type.
 constexpr Kernels kAvx2 = {
     Avx2::kName,
@@ -47,11 +49,11 @@ constexpr Kernels kAvx2 = {
     scanAvx2,
     decodeAvx2,
     decodeAvx2,
-    encodeDigitBlocks<Avx2, char>,
-    encodeDigitBlocks<Avx2, Wide>,
+    encodeDigitBlocksStreamed<Avx2, char>,
+    encodeDigitBlocksStreamed<Avx2, Wide>,
     encodeSpacedDigitBlocks<Avx2, char>,
     encodeSpacedDigitBlocks<Avx2, Wide>,
-    findNotDigitBlocks<Avx2, char>,
+    findNotDigitInGroups<Avx2, char, findNotDigitBlocks<Avx2, char>>,
     findNotDigitBlocks<Avx2, Wide>,
     countDigitBlocks<Avx2, char>,
     countDigitBlocks<Avx2, Wide>,
@@ -65,6 +67,9 @@ constexpr Kernels kAvx2 = {
 
 const Kernels* avx2Kernels() noexcept {
   return &kAvx2;
+}
+const StreamingKernels* avx2StreamingKernels() noexcept {
+  return &kAvx2Streaming;
 }
 
 }  // namespace byteconv::kernels

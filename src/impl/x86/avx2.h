@@ -40,14 +40,27 @@ struct Avx2 {
     return _mm256_shuffle_epi8(table, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
   }
 
-  static void store(char* out, __m256i chars) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), chars);
+  // Streaming stores (kStream) need 32-byte aligned addresses and fence() before the kernel
+  // returns.
+  template <bool kStream = false>
+  static void put(void* out, __m256i value) {
+    if (kStream) {
+      _mm256_stream_si256(static_cast<__m256i*>(out), value);
+    } else {
+      _mm256_storeu_si256(static_cast<__m256i*>(out), value);
+    }
   }
+  static void fence() { _mm_sfence(); }
+  template <bool kStream = false>
+  static void store(char* out, __m256i chars) {
+    put<kStream>(out, chars);
+  }
+  template <bool kStream = false>
   static void store(Wide* out, __m256i chars) {
     const __m256i low = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(chars));
     const __m256i high = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(chars, 1));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), low);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), high);
+    put<kStream>(out, low);
+    put<kStream>(out + 16, high);
   }
 
   // Loads 32 units as 32 characters; a wide unit above 0xFF becomes 0xFF.
@@ -72,15 +85,15 @@ struct Avx2 {
   static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
     encodeSpacedBlock(bytes, out, digitTable(false));
   }
-  template <class Unit>
+  template <bool kStream = false, class Unit>
   static void encodeBlock(const unsigned char* bytes, Unit* out, __m256i table) {
     const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
     const __m256i high = highDigits(in, table);
     const __m256i low = lowDigits(in, table);
     const __m256i first = _mm256_unpacklo_epi8(high, low);   // bytes 0-7 | 16-23
     const __m256i second = _mm256_unpackhi_epi8(high, low);  // bytes 8-15 | 24-31
-    store(out, _mm256_permute2x128_si256(first, second, 0x20));
-    store(out + 32, _mm256_permute2x128_si256(first, second, 0x31));
+    store<kStream>(out, _mm256_permute2x128_si256(first, second, 0x20));
+    store<kStream>(out + 32, _mm256_permute2x128_si256(first, second, 0x31));
   }
 
   // Each 128-bit lane turns its 16 bytes into 48 characters, as the SSE kernel does; the three
@@ -134,8 +147,9 @@ struct Avx2 {
     const __m256i packed = _mm256_packus_epi16(pairsOf(load(digits)), pairsOf(load(digits + 32)));
     return _mm256_permute4x64_epi64(packed, 0xD8);
   }
+  template <bool kStream = false>
   static void storeBytes(unsigned char* out, __m256i bytes) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    put<kStream>(out, bytes);
   }
 
   // Zero in the lanes of hex digits, nonzero in all others: a digit is at most 9 above '0', a
@@ -161,6 +175,16 @@ struct Avx2 {
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
     const __m256i any =
         _mm256_or_si256(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));
+    return _mm256_testz_si256(any, any) != 0;
+  }
+  static constexpr std::size_t kGroupBlocks = 4;
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigitsInGroup(const Unit* block) {
+    __m256i any = _mm256_or_si256(notDigitLanes(load(block)), notDigitLanes(load(block + 32)));
+    for (std::size_t at = kScanUnits; at < kGroupBlocks * kScanUnits; at += kScanUnits) {
+      any = _mm256_or_si256(any, _mm256_or_si256(notDigitLanes(load(block + at)),
+                                                 notDigitLanes(load(block + at + 32))));
+    }
     return _mm256_testz_si256(any, any) != 0;
   }
   template <class Unit>

@@ -90,7 +90,14 @@ struct Avx512 : Avx2 {
     const __m512i nibbles = _mm512_min_epu8(masked, _mm512_sub_epi8(masked, _mm512_set1_epi8(55)));
     return _mm512_maddubs_epi16(nibbles, _mm512_set1_epi16(0x0110));
   }
-  static void storeBytes(unsigned char* out, __m512i bytes) { _mm512_storeu_si512(out, bytes); }
+  template <bool kStream = false>
+  static void storeBytes(unsigned char* out, __m512i bytes) {
+    if (kStream) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out), bytes);
+    } else {
+      _mm512_storeu_si512(out, bytes);
+    }
+  }
 
   // The digits of 64 scanned units at a time (digits are above '/', white space below) kept in
   // order in one register and stored where the last ones end.
@@ -136,11 +143,11 @@ constexpr Kernels kAvx512 = {
     scanAvx2,
     decodeAvx2,
     decodeAvx2,
-    encodeDigitBlocks<Avx512, char>,
-    encodeDigitBlocks<Avx512, Wide>,
+    encodeDigitBlocksStreamed<Avx512, char>,
+    encodeDigitBlocksStreamed<Avx512, Wide>,
     encodeSpacedDigitBlocks<Avx512, char>,
     encodeSpacedDigitBlocks<Avx512, Wide>,
-    findNotDigitBlocks<Avx512, char>,
+    findNotDigitInGroups<Avx512, char, findNotDigitBlocks<Avx512, char>>,
     findNotDigitBlocks<Avx512, Wide>,
     countDigitBlocks<Avx512, char>,
     countDigitBlocks<Avx512, Wide>,
@@ -150,10 +157,24 @@ constexpr Kernels kAvx512 = {
     decodeSpacedChunks<Avx512, Wide>,
 };
 
+// The members' kernels are AVX2's, which its streaming table lists.
+constexpr StreamingKernels kAvx512Streaming = {
+    Avx512::kName,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    encodeDigitBlocksAbove<Avx512, char>,
+    encodeDigitBlocksAbove<Avx512, Wide>,
+};
+
 }  // namespace
 
 const Kernels* avx512Kernels() noexcept {
   return &kAvx512;
+}
+const StreamingKernels* avx512StreamingKernels() noexcept {
+  return &kAvx512Streaming;
 }
 
 }  // namespace byteconv::kernels

@@ -57,13 +57,13 @@ struct Sse41 : Vector128 {
   static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
     encodeSpacedBlock(bytes, out, digitTable(false));
   }
-  template <class Unit>
+  template <bool kStream = false, class Unit>
   static void encodeBlock(const unsigned char* bytes, Unit* out, __m128i table) {
     const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i high = highDigits(in, table);
     const __m128i low = lowDigits(in, table);
-    store(out, _mm_unpacklo_epi8(high, low));
-    store(out + 16, _mm_unpackhi_epi8(high, low));
+    store<kStream>(out, _mm_unpacklo_epi8(high, low));
+    store<kStream>(out + 16, _mm_unpackhi_epi8(high, low));
   }
 
   // 16 bytes become 48 characters: "HL " for each byte. Each output vector picks its high and
@@ -130,6 +130,16 @@ struct Sse41 : Vector128 {
   template <class Unit>
   BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
     const __m128i any = _mm_or_si128(notDigitLanes(load(block)), notDigitLanes(load(block + 16)));
+    return _mm_testz_si128(any, any) != 0;
+  }
+  static constexpr std::size_t kGroupBlocks = 8;
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigitsInGroup(const Unit* block) {
+    __m128i any = _mm_or_si128(notDigitLanes(load(block)), notDigitLanes(load(block + 16)));
+    for (std::size_t at = kScanUnits; at < kGroupBlocks * kScanUnits; at += kScanUnits) {
+      any = _mm_or_si128(
+          any, _mm_or_si128(notDigitLanes(load(block + at)), notDigitLanes(load(block + at + 16))));
+    }
     return _mm_testz_si128(any, any) != 0;
   }
   template <class Unit>
@@ -212,11 +222,11 @@ constexpr Kernels kSse41 = {
     scanBlocks<Sse41, Wide>,
     decodeBlocks<Sse41, char>,
     decodeBlocks<Sse41, Wide>,
-    encodeDigitBlocks<Sse41, char>,
-    encodeDigitBlocks<Sse41, Wide>,
+    encodeDigitBlocksStreamed<Sse41, char>,
+    encodeDigitBlocksStreamed<Sse41, Wide>,
     encodeSpacedDigitBlocks<Sse41, char>,
     encodeSpacedDigitBlocks<Sse41, Wide>,
-    findNotDigitBlocks<Sse41, char>,
+    findNotDigitInGroups<Sse41, char, findNotDigitBlocks<Sse41, char>>,
     findNotDigitBlocks<Sse41, Wide>,
     countDigitBlocks<Sse41, char>,
     countDigitBlocks<Sse41, Wide>,
@@ -226,10 +236,15 @@ constexpr Kernels kSse41 = {
     decodeSpacedChunks<Sse41, Wide>,
 };
 
+constexpr StreamingKernels kSse41Streaming = streamingKernelsOf<Sse41>();
+
 }  // namespace
 
 const Kernels* sse41Kernels() noexcept {
   return &kSse41;
+}
+const StreamingKernels* sse41StreamingKernels() noexcept {
+  return &kSse41Streaming;
 }
 
 }  // namespace byteconv::kernels

@@ -15,19 +15,33 @@ namespace byteconv::kernels {
 namespace {
 
 struct Vector128 {
-  static void store(char* out, __m128i chars) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+  // Streaming stores (kStream) need 16-byte aligned addresses and fence() before the kernel
+  // returns.
+  template <bool kStream = false>
+  static void put(void* out, __m128i value) {
+    if (kStream) {
+      _mm_stream_si128(static_cast<__m128i*>(out), value);
+    } else {
+      _mm_storeu_si128(static_cast<__m128i*>(out), value);
+    }
   }
+  static void fence() { _mm_sfence(); }
+  template <bool kStream = false>
+  static void store(char* out, __m128i chars) {
+    put<kStream>(out, chars);
+  }
+  template <bool kStream = false>
   static void store(Wide* out, __m128i chars) {
     const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chars, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chars, zero));
+    put<kStream>(out, _mm_unpacklo_epi8(chars, zero));
+    put<kStream>(out + 8, _mm_unpackhi_epi8(chars, zero));
   }
   BYTECONV_LOAD_HELPER static __m128i load(const char* in) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   }
+  template <bool kStream = false>
   static void storeBytes(unsigned char* out, __m128i bytes) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    put<kStream>(out, bytes);
   }
 };
 
