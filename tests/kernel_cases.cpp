@@ -19,6 +19,7 @@
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "implementation_list.h"
+#include "kernel_tables.h"
 #include "page_edges.h"
 #include "random_text.h"
 #include "widths.h"
@@ -28,16 +29,6 @@ namespace implementations {
 namespace {
 
 using byteconv::kernels::Wide;
-
-// The baseline's table, SSE2 on x86-64 and NEON on little-endian 64-bit Arm, is in every build
-// whose members may leave the scalar path.
-#if (defined(__x86_64__) ||                                                  \
-     (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)) && \
-    !defined(BYTECONV_ONLY_SCALAR)
-constexpr bool kBaselineInBuild = true;
-#else
-constexpr bool kBaselineInBuild = false;
-#endif
 
 std::vector<std::string> supportedNames() {
   const auto list = byteconv::kernels::supportedKernels();
