@@ -169,15 +169,19 @@ BYTECONV_CHOICE_HELPER ImplementationList runnableOn(Features cpu) {
 }
 
 // The newest implementation of this build that a CPU with the features `cpu` runs (every CPU
-// runs the scalar one).
+// runs the scalar one), the last that runnableOn() would list. It keeps no array on the stack:
+// in a static program it runs before the thread's storage, and with it a stack protector's
+// canary, exists.
 BYTECONV_CHOICE_HELPER Implementation bestFor(Features cpu) {
+  Implementation best = Implementation::scalar;
 #if defined(BYTECONV_ONLY_SCALAR)
   (void)cpu;
-  return Implementation::scalar;
 #else
-  const ImplementationList runnable = runnableOn(cpu);
-  return runnable.items[runnable.count - 1];
+  for (const Implementation implementation : kAllImplementations) {
+    if (runsOn(implementation, cpu)) best = implementation;
+  }
 #endif
+  return best;
 }
 
 // The running CPU's features, from the compiler runtime's record of them where it has every
