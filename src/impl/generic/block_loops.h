@@ -123,10 +123,10 @@ void encodeStreamed(const unsigned char* bytes, std::size_t count, Unit* out, Ta
   }
 }
 
-// Whole blocks are counted up, then the last one may overlap the one before it: forEachBlock's
-// choice of each block's start made the time of this loop depend on where the linker placed it
-// (from 75 to 157 ns at 4 KiB with AVX2). Inlined into each caller: out of line, its vector
-// argument costs a call and a realigned stack.
+// Whole blocks are counted up, then the last one may overlap the one before it: with
+// forEachBlock's choice of each block's start, the time of this loop depended on where the linker
+// placed it. Inlined into each caller: out of line, its vector argument costs a call and a
+// realigned stack.
 template <class Isa, class Unit, class Table>
 [[gnu::always_inline]] inline void encodeInCache(const unsigned char* bytes, std::size_t count,
                                                  Unit* out, Table table) {
