@@ -5,6 +5,7 @@
 //   findNotDigit(text, length), countDigits(text, length), scanSpaced(text, length),
 //   decodeSpaced(text, length, out)
 //   decode(digits, pairs, out): the pairs of digits already checked
+//   kVectorBytes and Squeeze: what impl/generic/non_digits.h takes of its instruction set
 // with the contracts of impl/kernels.h. Each variant instantiates the functions with its own kit
 // (impl/generic/variant_members.h), for its longer inputs and its errors. Everything here has
 // internal linkage, so no copy built for one instruction set serves another.
@@ -64,8 +65,8 @@ std::size_t lastDigit(const Unit* text, std::size_t length) {
 }
 
 // Texts whose units that are no digits are skipped (BYTECONV_SKIP_NON_DIGITS) are decoded a chunk
-// at a time: where the build's instruction set has a squeeze of their digits
-// (impl/generic/non_digits.h), the digits gathered on the stack and decoded as plain digits;
+// at a time: where the kit has a squeeze of their digits (Kit::Squeeze,
+// impl/generic/non_digits.h), the digits gathered on the stack and decoded as plain digits;
 // elsewhere through a buffer on the stack in which those units have become spaces, which the
 // white-space decode then serves, wide texts too, in the narrow width.
 constexpr std::size_t kChunkUnits = 4096;
@@ -76,12 +77,12 @@ constexpr std::size_t kChunkUnits = 4096;
 template <class Kit, class Unit>
 void decodeSqueezedDigits(const Kit& kit, const Unit* text, std::size_t length,
                           unsigned char* out) {
-  char digits[1 + kChunkUnits + kernels::non_digits::kSqueezeSlack];
+  using Squeeze = typename Kit::Squeeze;
+  char digits[1 + kChunkUnits + Squeeze::kSlack];
   std::size_t carried = 0;
   for (std::size_t at = 0; at < length; at += kChunkUnits) {
     const std::size_t units = length - at < kChunkUnits ? length - at : kChunkUnits;
-    const std::size_t end =
-        carried + kernels::non_digits::squeeze(text + at, units, digits + carried);
+    const std::size_t end = carried + Squeeze::squeeze(text + at, units, digits + carried);
     if (end >= 2) kit.decode(digits, end / 2, out);
     out += end / 2;
     carried = end % 2;
@@ -96,7 +97,7 @@ void decodeBlankedChunks(const Kit& kit, const Unit* text, std::size_t length, u
   for (std::size_t at = 0; at < length; at += kChunkUnits) {
     const std::size_t units = length - at < kChunkUnits ? length - at : kChunkUnits;
     const std::size_t digits =
-        carried + kernels::non_digits::blank(text + at, units, chunk + carried);
+        carried + kernels::non_digits::blank<Kit::kVectorBytes>(text + at, units, chunk + carried);
     std::size_t end = carried + units;
     if (digits % 2 != 0) {
       while (chunk[end - 1] == ' ')
@@ -113,7 +114,7 @@ void decodeBlankedChunks(const Kit& kit, const Unit* text, std::size_t length, u
 template <class Kit, class Unit>
 void decodeNonDigitsSkipped(const Kit& kit, const Unit* text, std::size_t length,
                             unsigned char* out) {
-  if constexpr (kernels::non_digits::kSqueezes) {
+  if constexpr (Kit::Squeeze::kSqueezes) {
     decodeSqueezedDigits(kit, text, length, out);
   } else {
     decodeBlankedChunks(kit, text, length, out);
@@ -123,8 +124,8 @@ void decodeNonDigitsSkipped(const Kit& kit, const Unit* text, std::size_t length
 // The digits of a text whose other units are skipped.
 template <class Kit, class Unit>
 std::size_t digitsIn(const Kit& kit, const Unit* text, std::size_t length) {
-  if constexpr (kernels::non_digits::kSqueezes) {
-    return kernels::non_digits::countDigits(text, length);
+  if constexpr (Kit::Squeeze::kSqueezes) {
+    return Kit::Squeeze::countDigits(text, length);
   } else {
     return kit.countDigits(text, length);
   }

@@ -16,6 +16,7 @@
 #include "cpu_features.h"
 #include "dispatch/checking_tools.h"
 #include "dispatch/registry.h"
+#include "dispatch/tables.h"
 #include "implementation_list.h"
 
 namespace implementations {

@@ -22,7 +22,7 @@
 #include <cstdint>  // glibc's <stdint.h> defines __GLIBC__
 
 #include "dispatch/registry.h"
-#include "impl/kernels.h"
+#include "dispatch/tables.h"
 
 // Every target has the scalar variant; x86 the SSE4.1 and AVX2 ones, 64-bit x86 also the SSE2
 // baseline, the checked one and AVX-512; 64-bit Arm the NEON one.

@@ -65,23 +65,10 @@ const Kernels& scalarKernels() noexcept;
 bool scalarScan(const char* text, std::size_t& length) noexcept;
 bool scalarScan(const Wide* text, std::size_t& length) noexcept;
 
-// NEON is part of every 64-bit Arm CPU (little-endian, the byte order its kernels store in).
-#if defined(__aarch64__) && defined(__ARM_NEON) && defined(__ORDER_LITTLE_ENDIAN__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !defined(BYTECONV_ONLY_SCALAR)
-#define BYTECONV_NEON_BASELINE 1
-#endif
-
-// Vector tables, or null where the build target has none. Callers check the CPU first, except
-// for the NEON table, which is there exactly when the target's baseline has it.
-const Kernels* neonKernels() noexcept;
-const Kernels* sse41Kernels() noexcept;
-const Kernels* avx2Kernels() noexcept;
-const Kernels* avx512Kernels() noexcept;
-
 // The kernels of long inputs that write with streaming (non-temporal) stores once their output,
-// or for the decoders their text, passes `threshold` bytes. The tables above pass the registry's
+// or for the decoders their text, passes `threshold` bytes. The tables pass the registry's
 // streamingThreshold(); the tests pass small ones, to run the streaming paths on small inputs.
-// Null off x86.
+// Each implementation's, or null where it has none (dispatch/tables.h).
 struct StreamingKernels {
   const char* name;
   void (*encode)(const unsigned char* bytes, std::size_t count, char* out, std::size_t threshold);
@@ -95,10 +82,6 @@ struct StreamingKernels {
   void (*encodeDigitsWide)(const unsigned char* bytes, std::size_t count, Wide* out, bool lower,
                            std::size_t threshold);
 };
-const StreamingKernels* sse41StreamingKernels() noexcept;
-const StreamingKernels* avx2StreamingKernels() noexcept;
-const StreamingKernels* avx512StreamingKernels() noexcept;
-
 // Tables of one kind, fastest last.
 template <class Table>
 struct TableList {
@@ -125,21 +108,6 @@ KernelList supportedKernels() noexcept;
 const Kernels& chosenKernels() noexcept;
 // The streaming kernels the running CPU can execute, fastest last.
 TableList<StreamingKernels> supportedStreamingKernels() noexcept;
-
-#if defined(BYTECONV_X86_KERNELS)
-
-// The AVX2 table's members' kernels, which the AVX2 and AVX-512 variants call directly for long
-// inputs and the AVX-512 table lists.
-void encodeAvx2(const unsigned char* bytes, std::size_t count, char* out) noexcept;
-void encodeAvx2(const unsigned char* bytes, std::size_t count, Wide* out) noexcept;
-void encodeSpacedAvx2(const unsigned char* bytes, std::size_t count, char* out) noexcept;
-void encodeSpacedAvx2(const unsigned char* bytes, std::size_t count, Wide* out) noexcept;
-bool scanAvx2(const char* text, std::size_t& length) noexcept;
-bool scanAvx2(const Wide* text, std::size_t& length) noexcept;
-void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept;
-void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept;
-
-#endif
 
 // The fields of a table for one text unit, so width-generic code can pick them by type:
 // encodeOf(table, out) is table.encode for a `char` text, table.encodeWide for a wide one. They

@@ -2,7 +2,7 @@
 // The NEON table (kernels.h): the members' kernels of neon.h and the C interface's over the same
 // primitives. Chosen without asking the CPU, as every AArch64 CPU has Advanced SIMD.
 #include "dispatch/registry.h"
-#include "impl/kernels.h"
+#include "dispatch/tables.h"
 
 BYTECONV_COMPILED_FOR(neon);
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "dispatch/tables.h"
 #include "impl/generic/block_loops.h"
 #include "impl/scalar/scalar.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 struct Neon {
   static constexpr const char* kName = "neon";
+  static constexpr bool kCountsBits = true;
   static constexpr std::size_t kEncodeBytes = 32;
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;

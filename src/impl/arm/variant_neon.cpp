@@ -52,6 +52,7 @@ struct NeonKit {
   using Short = NeonShortPaths;
   static constexpr bool kShortTexts = false;
   static const Kernels& table() { return *neonKernels(); }
+  static constexpr std::size_t kVectorBytes = 16;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     neon::encode(bytes, count, out);

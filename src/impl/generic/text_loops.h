@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The loops of the C interface's vector kernels (kernels.h), written once over an instruction
-// set's primitives as block_loops.h's are, for x86 and NEON alike. Like block_loops.h, included
-// only by the per-instruction-set sources, and everything here has internal linkage.
+// set's primitives as block_loops.h's are, for every architecture alike. Like block_loops.h,
+// included only by the per-instruction-set sources, and everything here has internal linkage.
 //
 // Besides block_loops.h's primitives (tail(), the table for inputs shorter than one block, among
 // them) an instruction set supplies, for the encoders, digitTable(lower), encodeBlock() and
@@ -9,7 +9,8 @@
 // and whiteSpaceMask(block), the lanes of kScanUnits units, and for the white-space scan's whole
 // blocks noDigits(), countDigits(block, counts) (false, adding nothing, when a unit is neither
 // digit nor white space; else the digits added to the lane counts), digitsIn(counts) and
-// kCountRounds, the blocks whose digits the lane counts hold before they are summed. The blocks
+// kCountRounds, the blocks whose digits the lane counts hold before they are summed; and
+// kCountsBits, whether its build has an instruction that counts the set bits of a mask. The blocks
 // of these loops lie wholly inside the text: the last one overlaps the one before it, and the
 // lanes it shares with it are shifted out.
 #ifndef BYTECONV_GENERIC_TEXT_LOOPS_H
@@ -49,17 +50,18 @@ inline unsigned lowestBit(std::uint64_t mask) {
   return static_cast<unsigned>(__builtin_ctzll(mask));
 }
 
-// Set bits of a mask: the CPU's own count where the build's instruction set has one (AVX2's
-// brings POPCNT; Arm's is part of Advanced SIMD), else by halves.
-inline std::size_t bitCount(std::uint64_t mask) {
-#if defined(__POPCNT__) || defined(__aarch64__)
-  return static_cast<std::size_t>(__builtin_popcountll(mask));
-#else
-  mask -= (mask >> 1) & 0x5555555555555555u;
-  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
-  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
-#endif
+// Set bits of a mask: the CPU's own count where the instruction set has one, else by halves
+// (the compiler's builtin would call the runtime's count).
+template <class Isa>
+std::size_t bitCount(std::uint64_t mask) {
+  if constexpr (Isa::kCountsBits) {
+    return static_cast<std::size_t>(__builtin_popcountll(mask));
+  } else {
+    mask -= (mask >> 1) & 0x5555555555555555u;
+    mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((mask * 0x0101010101010101u) >> 56);
+  }
 }
 
 template <class Isa, class Unit>
@@ -87,9 +89,9 @@ std::size_t countDigitBlocks(const Unit* text, std::size_t length) {
   BYTECONV_NOTE_PATH(Isa);
   std::size_t others = 0, at = 0;
   for (; at + kBlock <= length; at += kBlock)
-    others += bitCount(Isa::notDigitMask(text + at));
+    others += bitCount<Isa>(Isa::notDigitMask(text + at));
   if (at != length)
-    others += bitCount(Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at)));
+    others += bitCount<Isa>(Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at)));
   return length - others;
 }
 
@@ -101,7 +103,7 @@ bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, Spaced
   const std::uint64_t bad = notDigit & ~(Isa::whiteSpaceMask(block) >> skip);
   const std::uint64_t inside = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
   const std::uint64_t counted = bad == 0 ? inside : (std::uint64_t{1} << lowestBit(bad)) - 1;
-  scan.digits += bitCount(~notDigit & counted & inside);
+  scan.digits += bitCount<Isa>(~notDigit & counted & inside);
   if (bad == 0) {
     scan.stop += lanes;
     return true;

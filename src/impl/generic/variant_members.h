@@ -2,13 +2,14 @@
 // The bulk members and C functions written once over a kit of kernels, for the variants
 // (variants.h). A variant's source includes this file, built for its instruction set, and
 // instantiates them with its kit:
-//   Short:                       the short paths (CommonShortPaths below, or the variant's own)
+//   Short:                       the short paths
 //   table():                     the kernels of its C functions' longer inputs
 //   kShortTexts:                 whether texts of up to Short::kTextUnits units take them
 //   encode(bytes, count, out):   for arrays longer than Short::kEncodeBytes
 //   kSpacedBytes, spacedShort(bytes, count, out): spaced arrays up to kSpacedBytes bytes, inlined
 //   spacedLong(bytes, count, out), for longer ones
 //   scan(text, length), decode(digits, pairs, out): the block loops, for longer texts
+//   kVectorBytes, and a Squeeze where it has one: for the C functions (generic/non_digits.h)
 // Everything here has internal linkage.
 #ifndef BYTECONV_KERNELS_VARIANT_MEMBERS_H
 #define BYTECONV_KERNELS_VARIANT_MEMBERS_H
@@ -20,9 +21,6 @@
 #include "impl/generic/block_loops.h"
 #include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
-#if defined(__SSE2__)
-#include "impl/x86/short_texts.h"
-#endif
 
 namespace byteconv::kernels {
 
@@ -48,72 +46,6 @@ inline std::size_t bytesToEncode(int count, int capacity) {
   const unsigned whole = static_cast<unsigned>(count), held = static_cast<unsigned>(capacity) / 2;
   return whole < held ? whole : held;
 }
-
-#if defined(__SSE2__)
-// The short paths of short_texts.h, for arrays of up to kEncodeBytes bytes and texts of up to
-// kTextUnits units: a kit's Short. hexLength() measures a terminated text and leaves in a Found
-// what decode() may reuse of that search; here nothing, as decode() reads the digits again.
-// findNotDigit() and allDigits() serve length-delimited texts of up to kTextUnits units,
-// decodePairs() up to kDecodePairs pairs.
-struct CommonShortPaths {
-  static constexpr std::size_t kEncodeBytes = short_texts::kEncodeBytes;
-  static constexpr std::size_t kTextUnits = short_texts::kTextUnits;
-  static constexpr std::size_t kDecodePairs = short_texts::kTextUnits / 2;
-  static constexpr std::size_t kNotHexText = short_texts::kNotHexText;
-  struct Found {};
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static void encode(const unsigned char* bytes, std::size_t count,
-                                          Unit* out) {
-    short_texts::encode(bytes, count, out);
-  }
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static void encodeDigits(const unsigned char* bytes, std::size_t count,
-                                                Unit* out, bool lower) {
-    short_texts::encodeDigits(bytes, count, out, lower);
-  }
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static std::size_t findNotDigit(const Unit* text, std::size_t length) {
-    return short_texts::findNotDigit(text, length);
-  }
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static void decodePairs(const Unit* digits, std::size_t pairs,
-                                               unsigned char* out) {
-    short_texts::decode(digits, pairs, out);
-  }
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static std::size_t hexLength(const Unit* text, Found&) {
-    return short_texts::hexLength(text);
-  }
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static void decode(const Unit* digits, const Found&, std::size_t pairs,
-                                          unsigned char* out) {
-    short_texts::decode(digits, pairs, out);
-  }
-  // Whether text[0, length), for a length up to kTextUnits, is digits only, reading nothing past
-  // it: what the C functions ask before decode().
-  template <class Unit>
-  BYTECONV_LOAD_HELPER static bool allDigits(const Unit* text, std::size_t length, Found&) {
-    return short_texts::findNotDigit(text, length) == length;
-  }
-};
-
-// The paths of longer inputs in the AVX2 and AVX-512 variants: the AVX2 table's encoder and block
-// loops.
-struct Avx2BlockLoops {
-  template <class Unit>
-  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeAvx2(bytes, count, out);
-  }
-  template <class Unit>
-  static bool scan(const Unit* text, std::size_t& length) {
-    return scanAvx2(text, length);
-  }
-  template <class Unit>
-  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    decodeAvx2(digits, pairs, out);
-  }
-};
-#endif  // __SSE2__
 
 #if defined(__GNUC__)
 #define BYTECONV_OUT_OF_LINE __attribute__((noinline))
@@ -231,6 +163,8 @@ struct TableSpacedKit {
 // table (Kit::table()) and its members' block loops.
 template <class Kit>
 struct TextKit {
+  static constexpr std::size_t kVectorBytes = Kit::kVectorBytes;
+  using Squeeze = typename non_digits::SqueezeOfKit<Kit>::type;
   template <class Unit>
   BYTECONV_LOAD_HELPER void encode(const unsigned char* bytes, std::size_t count, Unit* out,
                                    bool lower) const {

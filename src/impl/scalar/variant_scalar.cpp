@@ -50,6 +50,7 @@ struct ScalarKit {
   using Short = ScalarShortPaths;
   static constexpr bool kShortTexts = false;
   static const Kernels& table() { return scalarKernels(); }
+  static constexpr std::size_t kVectorBytes = 0;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     Short::encode(bytes, count, out);

@@ -7,8 +7,8 @@
 
 #include <immintrin.h>
 
+#include "dispatch/tables.h"
 #include "impl/generic/block_loops.h"
-#include "impl/kernels.h"
 #include "impl/x86/spaced_decode.h"
 
 namespace byteconv::kernels {
@@ -17,6 +17,7 @@ namespace {
 
 struct Avx2 {
   static constexpr const char* kName = "avx2";
+  static constexpr bool kCountsBits = false;  // built without POPCNT
   static constexpr std::size_t kEncodeBytes = 32;
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;

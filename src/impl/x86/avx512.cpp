@@ -12,6 +12,8 @@
 
 #include "dispatch/registry.h"
 #include "impl/x86/avx2.h"
+#include "impl/x86/avx2_members.h"
+#include "impl/x86/non_digits_avx512.h"
 
 BYTECONV_COMPILED_FOR(avx512);
 
@@ -21,6 +23,7 @@ namespace {
 
 struct Avx512 : Avx2 {
   static constexpr const char* kName = "avx512";
+  static constexpr bool kCountsBits = true;
   static constexpr std::size_t kDecodePairs = 64;
   // A step stores all 64 lanes where its digits start.
   static constexpr std::size_t kSqueezeSlack = 64;
@@ -112,9 +115,8 @@ struct Avx512 : Avx2 {
   }
   [[gnu::always_inline]] static std::size_t squeezeStep(__m512i chars, char* digits,
                                                         std::size_t end) {
-    const __mmask64 digit = _mm512_cmpgt_epi8_mask(chars, _mm512_set1_epi8('/'));
-    _mm512_storeu_si512(digits + end, _mm512_maskz_compress_epi8(digit, chars));
-    return end + bitsOf(digit);
+    return end + non_digits::storeKept(chars, _mm512_cmpgt_epi8_mask(chars, _mm512_set1_epi8('/')),
+                                       digits + end);
   }
 };
 

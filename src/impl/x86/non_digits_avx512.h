@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The digits of a text whose other units are skipped, gathered in one pass by the VBMI2
 // compress: what the C functions' decode of such a text reads in the AVX-512 variant, in place of
-// the copy with those units made spaces. Included by generic/non_digits.h only where the build's
-// instruction set has AVX-512 BW and VBMI2; everything here has internal linkage.
+// the copy with those units made spaces (the kit's Squeeze, generic/non_digits.h), and the
+// white-space squeeze's for whole chunks. For builds with AVX-512 BW and VBMI2 only; everything
+// here has internal linkage.
 #ifndef BYTECONV_X86_NON_DIGITS_AVX512_H
 #define BYTECONV_X86_NON_DIGITS_AVX512_H
 
@@ -19,8 +20,12 @@ namespace {
 
 namespace non_digits {
 
-// A squeeze may write this many bytes past the digits it returns.
-constexpr std::size_t kSqueezeSlack = 64;
+// Stores the lanes `kept` of 64 characters in order from `out` on, and all 64 bytes of the
+// register with them; returns how many were kept.
+inline std::size_t storeKept(__m512i chars, __mmask64 kept, char* out) {
+  _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, chars));
+  return static_cast<std::size_t>(_mm_popcnt_u64(_cvtmask64_u64(kept)));
+}
 
 // The digit lanes of 64 characters, or of 32 wide units in 16-bit lanes (any value above 0xFF
 // is no digit).
@@ -51,9 +56,7 @@ struct Narrow {
     return static_cast<std::size_t>(_mm_popcnt_u64(_cvtmask64_u64(digitLanes8(chars))));
   }
   static std::size_t squeeze(__m512i chars, char* digits) {
-    const __mmask64 lanes = digitLanes8(chars);
-    _mm512_storeu_si512(digits, _mm512_maskz_compress_epi8(lanes, chars));
-    return static_cast<std::size_t>(_mm_popcnt_u64(_cvtmask64_u64(lanes)));
+    return storeKept(chars, digitLanes8(chars), digits);
   }
 };
 struct Wide16 {
@@ -80,25 +83,31 @@ inline Wide16 stepsOf(const Wide*) {
   return {};
 }
 
-// The digits of text[0, units), in order, from `digits` on; returns how many.
-template <class Unit>
-std::size_t squeeze(const Unit* text, std::size_t units, char* digits) {
-  using Steps = decltype(stepsOf(text));
-  std::size_t end = 0;
-  for (std::size_t at = 0; at < units; at += Steps::kLanes)
-    end += Steps::squeeze(Steps::load(text + at, units - at), digits + end);
-  return end;
-}
+// The kit's Squeeze (generic/non_digits.h).
+struct DigitSqueeze {
+  static constexpr bool kSqueezes = true;
+  static constexpr std::size_t kSlack = 64;
 
-// How many units of text[0, length) are digits.
-template <class Unit>
-std::size_t countDigits(const Unit* text, std::size_t length) {
-  using Steps = decltype(stepsOf(text));
-  std::size_t digits = 0;
-  for (std::size_t at = 0; at < length; at += Steps::kLanes)
-    digits += Steps::count(Steps::load(text + at, length - at));
-  return digits;
-}
+  // The digits of text[0, units), in order, from `digits` on; returns how many.
+  template <class Unit>
+  static std::size_t squeeze(const Unit* text, std::size_t units, char* digits) {
+    using Steps = decltype(stepsOf(text));
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < units; at += Steps::kLanes)
+      end += Steps::squeeze(Steps::load(text + at, units - at), digits + end);
+    return end;
+  }
+
+  // How many units of text[0, length) are digits.
+  template <class Unit>
+  static std::size_t countDigits(const Unit* text, std::size_t length) {
+    using Steps = decltype(stepsOf(text));
+    std::size_t digits = 0;
+    for (std::size_t at = 0; at < length; at += Steps::kLanes)
+      digits += Steps::count(Steps::load(text + at, length - at));
+    return digits;
+  }
+};
 
 }  // namespace non_digits
 

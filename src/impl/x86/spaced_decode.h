@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "impl/generic/non_digits.h"
 #include "impl/generic/text_loops.h"
 #include "impl/kernels.h"
 #include "impl/scalar/scalar.h"
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__)
+#include "impl/x86/non_digits_avx512.h"
+#endif
 
 namespace byteconv::kernels {
 
@@ -241,17 +243,18 @@ class SpacedDecoder {
 
  private:
   // Where the build has VBMI2, a whole chunk of narrow text takes the compress keyed on the
-  // digits themselves (impl/generic/non_digits.h), which runs faster than the instruction set's
-  // keyed on '/' (the two find the same lanes in a scanned text); a shorter squeeze, where its
-  // longer digit test would show, and other builds keep the instruction set's.
+  // digits themselves (non_digits_avx512.h), which runs faster than the instruction set's keyed
+  // on '/' (the two find the same lanes in a scanned text); a shorter squeeze, where its longer
+  // digit test would show, and other builds keep the instruction set's.
   template <class Isa, class Unit>
   [[gnu::always_inline]] std::size_t squeezeDigits(const Unit* text, std::size_t units,
                                                    char* digits) const {
-    if constexpr (non_digits::kSqueezes && sizeof(Unit) == 1 &&
-                  non_digits::kSqueezeSlack <= Isa::kSqueezeSlack) {
-      if (units == kSqueezeUnits)
-        return staged_ + non_digits::squeeze(text, units, digits + staged_);
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__)
+    using Squeeze = non_digits::DigitSqueeze;
+    if constexpr (sizeof(Unit) == 1 && Squeeze::kSlack <= Isa::kSqueezeSlack) {
+      if (units == kSqueezeUnits) return staged_ + Squeeze::squeeze(text, units, digits + staged_);
     }
+#endif
     return Isa::squeezeDigits(text, units, digits, staged_);
   }
 
@@ -270,7 +273,9 @@ class SpacedDecoder {
     line_ = {lowLanes(units), lowLanes(run), units, run / 2};
     return take<Isa>(text, run / 2, units);
   }
-  static std::uint64_t lowLanes(unsigned count) { return (std::uint64_t{1} << count) - 1; }
+  static std::uint64_t lowLanes(unsigned count) {
+    return (std::uint64_t{1} << count) - 1;
+  }
   template <class Isa, class Unit>
   std::size_t take(const Unit* text, std::size_t bytes, std::size_t units) {
     Isa::decodeRun(text, bytes, out_);

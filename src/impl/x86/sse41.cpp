@@ -4,8 +4,8 @@
 #include <immintrin.h>
 
 #include "dispatch/registry.h"
+#include "dispatch/tables.h"
 #include "impl/generic/block_loops.h"
-#include "impl/kernels.h"
 #include "impl/x86/spaced_decode.h"
 #include "impl/x86/vector128.h"
 

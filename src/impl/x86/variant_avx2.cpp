@@ -4,6 +4,8 @@
 // and SSSE3.
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
+#include "impl/x86/avx2_members.h"
+#include "impl/x86/short_paths.h"
 
 BYTECONV_COMPILED_FOR(avx2);
 
@@ -17,6 +19,7 @@ struct Avx2Kit : members::Avx2BlockLoops {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
   static const Kernels& table() { return *avx2Kernels(); }
+  static constexpr std::size_t kVectorBytes = 32;
 };
 
 }  // namespace

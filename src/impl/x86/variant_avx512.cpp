@@ -12,6 +12,9 @@
 
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
+#include "impl/x86/avx2_members.h"
+#include "impl/x86/non_digits_avx512.h"
+#include "impl/x86/short_paths.h"
 
 BYTECONV_COMPILED_FOR(avx512);
 
@@ -279,6 +282,9 @@ struct Avx512Kit : members::Avx2BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
   static const Kernels& table() { return *avx512Kernels(); }
+  using Squeeze = non_digits::DigitSqueeze;
+  // Unused while the squeeze serves every text whose non-digits are skipped.
+  [[maybe_unused]] static constexpr std::size_t kVectorBytes = 64;
 };
 
 }  // namespace

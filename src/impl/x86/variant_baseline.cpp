@@ -3,6 +3,7 @@
 // variants. Built for the x86-64 baseline: SSE2, which every CPU of the architecture has.
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
+#include "impl/x86/short_paths.h"
 #include "impl/x86/sse2.h"
 
 BYTECONV_COMPILED_FOR(sse2);
@@ -19,6 +20,7 @@ struct BaselineKit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
   static const Kernels& table() { return scalarKernels(); }
+  static constexpr std::size_t kVectorBytes = 16;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(scalarKernels(), out)(bytes, count, out);

@@ -4,6 +4,7 @@
 // on a CPU with both.
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
+#include "impl/x86/short_paths.h"
 
 BYTECONV_COMPILED_FOR(sse41);
 
@@ -17,6 +18,7 @@ struct Sse41Kit {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
   static const Kernels& table() { return *sse41Kernels(); }
+  static constexpr std::size_t kVectorBytes = 16;
   template <class Unit>
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(*sse41Kernels(), out)(bytes, count, out);

@@ -15,6 +15,7 @@ namespace byteconv::kernels {
 namespace {
 
 struct Vector128 {
+  static constexpr bool kCountsBits = false;  // SSE4.1 and earlier have no POPCNT
   // Streaming stores (kStream) need 16-byte aligned addresses and fence() before the kernel
   // returns.
   template <bool kStream = false>

@@ -5,7 +5,7 @@
 // mutable state of its own. The members and C functions reach these tables through their
 // variants (variants.h), which take them for longer inputs; the tests, fuzzers and bench list
 // them.
-#include "impl/kernels.h"
+#include "dispatch/tables.h"
 
 #include "dispatch/registry.h"
 
