@@ -210,15 +210,14 @@ BYTECONV_READS_WHOLE_BLOCKS BYTECONV_SCAN_INLINE std::size_t hexLength(const Uni
 }
 
 // The characters of the `length` units (up to kBlockUnits) from `address` on, in one register, by
-// masked loads: nothing past them is read, and the other lanes hold the digit '0', so that only the
-// text's own units can stop a search.
+// zero-masked loads: nothing past them is read, and the other lanes are zero.
 BYTECONV_LOAD_HELPER __m512i blockWithin(std::uintptr_t address, std::size_t length, const char*) {
-  return _mm512_mask_loadu_epi8(_mm512_set1_epi8('0'), _cvtu64_mask64(firstBits(length)),
-                                reinterpret_cast<const void*>(address));
+  return _mm512_maskz_loadu_epi8(_cvtu64_mask64(firstBits(length)),
+                                 reinterpret_cast<const void*>(address));
 }
 BYTECONV_LOAD_HELPER __m512i unitsWithin(std::uintptr_t address, std::size_t count) {
-  return _mm512_mask_loadu_epi16(_mm512_set1_epi16('0'), static_cast<__mmask32>(firstBits(count)),
-                                 reinterpret_cast<const void*>(address));
+  return _mm512_maskz_loadu_epi16(static_cast<__mmask32>(firstBits(count)),
+                                  reinterpret_cast<const void*>(address));
 }
 // Wide units by saturating packs, as charsOf().
 BYTECONV_LOAD_HELPER __m512i blockWithin(std::uintptr_t address, std::size_t length, const Wide*) {
@@ -226,6 +225,14 @@ BYTECONV_LOAD_HELPER __m512i blockWithin(std::uintptr_t address, std::size_t len
   const __m512i packed =
       _mm512_packus_epi16(unitsWithin(address, length - rest), unitsWithin(address + 64, rest));
   return _mm512_permutexvar_epi64(vector(tables().packedInOrder), packed);
+}
+// The nibbles of the first `length` characters (up to 64) of a block from blockWithin(); the other
+// lanes zero, so that, their characters zero too, only the text's own units can stop a search.
+// The lookup's own zero-masking keeps the loads free of any register they would merge into.
+BYTECONV_LOAD_HELPER __m512i nibblesWithin(__m512i chars, std::size_t length) {
+  const Tables& t = tables();
+  return _mm512_maskz_permutex2var_epi8(_cvtu64_mask64(firstBits(length)), vector(t.nibblesLow),
+                                        chars, vector(t.nibblesHigh));
 }
 
 // Whether text[0, length), for a length up to kTextUnits, is digits only; its nibbles in `found`.
@@ -235,13 +242,13 @@ BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length, Found&
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   if (length <= kBlockUnits) {
     const __m512i chars = blockWithin(address, length, text);
-    found = {nibblesOf(chars), _mm512_setzero_si512()};
+    found = {nibblesWithin(chars, length), _mm512_setzero_si512()};
     return _mm512_movepi8_mask(_mm512_or_si512(found.first, chars)) == 0;
   }
   const __m512i first = blockWithin(address, kBlockUnits, text);
   const __m512i second =
       blockWithin(address + kBlockUnits * sizeof(Unit), length - kBlockUnits, text);
-  found = {nibblesOf(first), nibblesOf(second)};
+  found = {nibblesOf(first), nibblesWithin(second, length - kBlockUnits)};
   const __m512i marks =
       _mm512_or_si512(_mm512_ternarylogic_epi64(found.first, first, found.second, 0xFE), second);
   return _mm512_movepi8_mask(marks) == 0;
