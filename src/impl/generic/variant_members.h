@@ -230,7 +230,7 @@ BYTECONV_OUT_OF_LINE std::ptrdiff_t checkTextLong(const Unit* text, std::size_t 
 // The calls of short inputs that succeed, the common case, straight through the short paths;
 // every other call (an error, white space, a long input, spaced digits) takes the whole function,
 // whose checks come first. A short array is one the short paths take, and at most 64 bytes where
-// they take every count (scalar, NEON), so that no count near the size limit skips those checks.
+// a kit's short paths take every count, so that no count near the size limit skips those checks.
 template <class Kit>
 constexpr std::size_t kShortEncodeBytes =
     Kit::Short::kEncodeBytes < 64 ? Kit::Short::kEncodeBytes : 64;
