@@ -30,11 +30,12 @@ same_file() {  # same_file NAME EXPECTED ACTUAL
     fail "$1: $3 differs from $2 ($(cmp "$2" "$3" 2>&1 | head -n 1); sizes $(wc -c <"$2") and $(wc -c <"$3"))"
 }
 # run ARGS...: runs hexconv, stdout to $scratch/out, stderr (without CRs) in $err, status in $status.
-# Under an emulator a start can fail: wine, loaded, has ended a run with status 1 and nothing on
-# either stream, before the program ran. hexconv never exits 1 silently but when its output pipe
-# is closed, which no run here has, so such a run, or one that ends with a message of wine's own
-# (its loader's "wine: ..." or "wine client error"), is a failed start: tried again, twice at
-# most, and said so. Any other answer counts as it is.
+# Under an emulator a start can fail: wine, loaded, has ended a run with status 1, and once with
+# 53, and nothing on either stream, before the program ran. hexconv exits only with 0, 1 or 2, and
+# never 1 silently but when its output pipe is closed, which no run here has, so such a run, a
+# silent one with a status hexconv has not, or one that ends with a message of wine's own (its
+# loader's "wine: ..." or "wine client error"), is a failed start: tried again, twice at most, and
+# said so. Any other answer counts as it is.
 run() {
   local attempt
   for attempt in 1 2 3; do
@@ -46,7 +47,9 @@ run() {
   done
 }
 failed_start() {
-  [ "$status" = 1 ] && [ ! -s "$scratch/out" ] && [ -z "$err" ] && return 0
+  if [ ! -s "$scratch/out" ] && [ -z "$err" ]; then
+    case $status in 0 | 2) ;; *) return 0 ;; esac
+  fi
   [ "$status" != 0 ] && grep -qE '^(wine: |wine client error)' <<<"$err"
 }
 # expect_error NAME STATUS MESSAGE ARGS...: the status, and the message as the first line of stderr.
