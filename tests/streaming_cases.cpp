@@ -157,11 +157,6 @@ void checkStreamingDecodeInPlace(const StreamingKernels& table) {
   checkDecodeInPlace<Wide>(table);
 }
 
-// The scalar table is the definition these are checked against, and it never streams.
-bool isTheDefinition(const Kernels& table) {
-  return &table == &scalar();
-}
-
 // A table's own kernels on an output just past the registry's threshold, where they stream.
 template <class Unit>
 void checkPastThreshold(const Kernels& table) {
@@ -185,7 +180,7 @@ void checkPastThreshold(const Kernels& table) {
 }
 
 void checkKernelsPastTheStreamingThreshold(const Kernels& table) {
-  if (isTheDefinition(table)) return;
+  if (&table == &scalar()) GTEST_SKIP() << "the scalar table is the definition";
   checkPastThreshold<char>(table);
   checkPastThreshold<Wide>(table);
 }
@@ -218,7 +213,7 @@ void checkLongScans(const Kernels& table) {
 }
 
 void checkKernelScanOfLongTexts(const Kernels& table) {
-  if (isTheDefinition(table)) return;
+  if (&table == &scalar()) GTEST_SKIP() << "the scalar table is the definition";
   checkLongScans<char>(table);
   checkLongScans<Wide>(table);
 }
