@@ -80,20 +80,14 @@ const StreamingKernels* ownStreamingTableOf(dispatch::Implementation implementat
   }
 }
 
-// The table of the implementation named so, when the registry holds it and the table says it is
-// that implementation's.
-const Kernels* tableNamed(const std::string& name) {
+// The table `ownTable` gives the implementation named so, when the registry holds it and the
+// table says it is that implementation's.
+template <class Table>
+const Table* tableNamed(const std::string& name,
+                        const Table* (*ownTable)(dispatch::Implementation)) {
   dispatch::Implementation implementation{};
   if (!registryHas(name, implementation)) return nullptr;
-  const Kernels* table = ownTableOf(implementation);
-  return table != nullptr && name == table->name ? table : nullptr;
-}
-
-// Its streaming table likewise.
-const StreamingKernels* streamingTableNamed(const std::string& name) {
-  dispatch::Implementation implementation{};
-  if (!registryHas(name, implementation)) return nullptr;
-  const StreamingKernels* table = ownStreamingTableOf(implementation);
+  const Table* table = ownTable(implementation);
   return table != nullptr && name == table->name ? table : nullptr;
 }
 
@@ -119,9 +113,9 @@ std::vector<Runnable> runnableImplementations() {
   for (const std::string& name : cpu::runnableImplementations()) {
     Runnable row;
     row.name = name;
-    row.table = tableNamed(name);
+    row.table = tableNamed(name, ownTableOf);
     row.expectsTable = name != "sse2" && (name != "neon" || kNeonInBuild);
-    row.streaming = streamingTableNamed(name);
+    row.streaming = tableNamed(name, ownStreamingTableOf);
     row.expectsStreaming = name == "sse4.1" || name == "avx2" || name == "avx512";
     row.entryPoints = entryPointsNamed(variantNameOf(name));
     row.expectsEntryPoints = name != "neon" || kNeonInBuild;
