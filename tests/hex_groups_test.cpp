@@ -104,6 +104,9 @@ TYPED_TEST(HexGroupsTest, RefusesBadArgumentsWritingNothing) {
       {false, 9, true, 3, 2, 0, BYTECONV_ERR_ARGUMENT},
       {false, 9, false, huge, 0, 0, BYTECONV_ERR_ARGUMENT},
       {false, 9, false, huge - 1, 1, 0, BYTECONV_ERR_ARGUMENT},  // 2n fits, the spaces do not
+      // The largest counts whose digits, and then whose one space, just fit: refused for room.
+      {false, 9, false, huge - 1, 0, 0, BYTECONV_ERR_SPACE},
+      {false, 9, false, huge - 1, huge / 2, 0, BYTECONV_ERR_SPACE},
       {false, 6, false, 3, 1, 0, BYTECONV_ERR_SPACE},
       {false, 0, false, 3, 0, 0, BYTECONV_ERR_SPACE},
       {true, 0, true, 0, 2, BYTECONV_LOWER, 0},

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Every operation of every implementation this CPU runs, against the scalar definition or an
 // independent model: the table of operations (kernel_cases.cpp, text_kernel_cases.cpp,
-// member_cases.cpp, c_function_cases.cpp) crossed with the implementations the test finds the
-// CPU runs with cpuid (implementation_list.h). An implementation the CPU runs whose table or
-// entry points the library does not list fails, and one the CPU lacks is no row at all. Test
-// names are the operation's and then the implementation's: `--gtest_filter=*_avx2` runs one
+// member_cases.cpp, c_function_cases.cpp, streaming_cases.cpp) crossed with the implementations the
+// test finds the CPU runs with cpuid (implementation_list.h). An implementation the CPU runs whose
+// table or entry points the library does not list fails, and one the CPU lacks is no row at all.
+// Test names are the operation's and then the implementation's: `--gtest_filter=*_avx2` runs one
 // implementation, `*/KernelScan*` one operation.
 #include <gtest/gtest.h>
 
@@ -67,12 +67,28 @@ const Kernels* ownTableOf(dispatch::Implementation implementation) {
   return nullptr;
 }
 
-// The table of the implementation named so, when the registry holds it and the table says it is
-// that implementation's.
-const Kernels* tableNamed(const std::string& name) {
+// Each x86 vector implementation's own streaming table; null elsewhere.
+const StreamingKernels* ownStreamingTableOf(dispatch::Implementation implementation) {
+  switch (implementation) {
+    case dispatch::Implementation::sse41:
+      return byteconv::kernels::sse41StreamingKernels();
+    case dispatch::Implementation::avx2:
+      return byteconv::kernels::avx2StreamingKernels();
+    case dispatch::Implementation::avx512:
+      return byteconv::kernels::avx512StreamingKernels();
+    default:
+      return nullptr;
+  }
+}
+
+// The table `ownTable` gives the implementation named so, when the registry holds it and the
+// table says it is that implementation's.
+template <class Table>
+const Table* tableNamed(const std::string& name,
+                        const Table* (*ownTable)(dispatch::Implementation)) {
   dispatch::Implementation implementation{};
   if (!registryHas(name, implementation)) return nullptr;
-  const Kernels* table = ownTableOf(implementation);
+  const Table* table = ownTable(implementation);
   return table != nullptr && name == table->name ? table : nullptr;
 }
 
@@ -98,8 +114,10 @@ std::vector<Runnable> runnableImplementations() {
   for (const std::string& name : cpu::runnableImplementations()) {
     Runnable row;
     row.name = name;
-    row.table = tableNamed(name);
+    row.table = tableNamed(name, ownTableOf);
     row.expectsTable = name != "sse2" && (name != "neon" || kNeonInBuild);
+    row.streaming = tableNamed(name, ownStreamingTableOf);
+    row.expectsStreaming = name == "sse4.1" || name == "avx2" || name == "avx512";
     row.entryPoints = entryPointsNamed(variantNameOf(name));
     row.expectsEntryPoints = name != "neon" || kNeonInBuild;
     rows.push_back(row);
@@ -131,8 +149,8 @@ void PrintTo(const Case& each, std::ostream* out) {
 
 std::vector<Operation> everyOperation() {
   std::vector<Operation> all;
-  for (auto part :
-       {kernelOperations, textKernelOperations, memberOperations, cFunctionOperations}) {
+  for (auto part : {kernelOperations, textKernelOperations, memberOperations, cFunctionOperations,
+                    streamingOperations}) {
     const std::vector<Operation> operations = part();
     all.insert(all.end(), operations.begin(), operations.end());
   }
@@ -140,8 +158,9 @@ std::vector<Operation> everyOperation() {
 }
 
 bool hasItsSubject(const Operation& operation, const Runnable& implementation) {
-  return operation.checkTable != nullptr ? implementation.expectsTable
-                                         : implementation.expectsEntryPoints;
+  if (operation.checkTable != nullptr) return implementation.expectsTable;
+  if (operation.checkStreaming != nullptr) return implementation.expectsStreaming;
+  return implementation.expectsEntryPoints;
 }
 
 std::vector<Case> everyCase() {
@@ -163,6 +182,13 @@ TEST_P(ImplementationTest, MatchesTheDefinition) {
     if (implementation.table == nullptr)
       FAIL() << implementation.name << " runs on this CPU but the library lists no table for it";
     operation.checkTable(*implementation.table);
+    return;
+  }
+  if (operation.checkStreaming != nullptr) {
+    if (implementation.streaming == nullptr)
+      FAIL() << implementation.name
+             << " runs on this CPU but the library lists no streaming table for it";
+    operation.checkStreaming(*implementation.streaming);
     return;
   }
   if (implementation.entryPoints == nullptr)

@@ -19,7 +19,6 @@
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "implementation_list.h"
-#include "kernel_tables.h"
 #include "page_edges.h"
 #include "random_text.h"
 #include "widths.h"
@@ -29,6 +28,16 @@ namespace implementations {
 namespace {
 
 using byteconv::kernels::Wide;
+
+// The baseline's table, SSE2 on x86-64 and NEON on little-endian 64-bit Arm, is in every build
+// whose members may leave the scalar path.
+#if (defined(__x86_64__) ||                                                  \
+     (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)) && \
+    !defined(BYTECONV_ONLY_SCALAR)
+constexpr bool kBaselineInBuild = true;
+#else
+constexpr bool kBaselineInBuild = false;
+#endif
 
 std::vector<std::string> supportedNames() {
   const auto list = byteconv::kernels::supportedKernels();
@@ -58,13 +67,6 @@ TEST(ChoiceTest, MembersUseTheFastestTable) {
 
 constexpr std::size_t kMaxLength = 300;
 constexpr std::size_t kOffsets = 64;  // covers every alignment within the widest block
-
-std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
-  std::vector<unsigned char> bytes(count);
-  for (auto& byte : bytes)
-    byte = static_cast<unsigned char>(rng());
-  return bytes;
-}
 
 // Output of one encoder into a canary buffer at the given offset; the whole buffer, canaries
 // included, is the result, so stray writes count as differences.

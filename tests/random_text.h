@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Random hex texts of mixed-case digits for the kernel and variant tests.
+// Random bytes, and random hex texts of mixed-case digits, for the implementation test.
 #ifndef BYTECONV_TESTS_RANDOM_TEXT_H
 #define BYTECONV_TESTS_RANDOM_TEXT_H
 
 #include <cstddef>
 #include <random>
 #include <vector>
+
+inline std::vector<unsigned char> randomBytes(std::mt19937& rng, std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (auto& byte : bytes)
+    byte = static_cast<unsigned char>(rng());
+  return bytes;
+}
 
 // `length` digits drawn from both cases, and a terminator after them.
 template <class Unit>
