@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "impl/generic/block_loops.h"
 #include "impl/scalar/scalar.h"
 
 namespace byteconv::kernels {
@@ -19,9 +18,7 @@ namespace byteconv::kernels {
 namespace {
 
 struct Sse2 {
-  static constexpr const char* kName = "sse2";
   static constexpr std::size_t kSpacedBytes = 16;
-  static const Kernels& tail() { return scalarKernels(); }
 
   // The digit characters of nibbles 0 to 15: '0' + n, and 7 more for the letters.
   static __m128i digitsOf(__m128i nibbles) {
@@ -78,14 +75,6 @@ struct Sse2 {
     storeLane(low, out, true);
     storeLane(high, out + 3, !last);
   }
-  // 16 bytes become 48 units, "HL " for each byte.
-  template <class Unit>
-  static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
-    __m128i first, second;
-    pairsOfBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), first, second);
-    storeSpaced(first, out, false);
-    storeSpaced(second, out + 24, true);
-  }
 };
 
 namespace sse2 {
@@ -115,11 +104,11 @@ void encodeSpacedTwoBlocks(const unsigned char* bytes, std::size_t count, Unit* 
   putUnit(out, 3 * count - 1, 0);
 }
 
+// Up to kSpacedBytes bytes.
 template <class Unit>
 void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (count < Sse2::kSpacedBytes) return kernels::encodeSpaced(bytes, count, out);
-  if (count < 2 * Sse2::kSpacedBytes) return encodeSpacedTwoBlocks(bytes, count, out);
-  encodeSpacedBlocks<Sse2>(bytes, count, out);
+  encodeSpacedTwoBlocks(bytes, count, out);
 }
 
 }  // namespace sse2
