@@ -138,6 +138,12 @@ bool scanAvx2(const char* text, std::size_t& length) noexcept;
 bool scanAvx2(const Wide* text, std::size_t& length) noexcept;
 void decodeAvx2(const char* digits, std::size_t pairs, unsigned char* out) noexcept;
 void decodeAvx2(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept;
+// The AVX-512 table's scan and decode, which the AVX-512 variant calls directly for long inputs
+// (64-bit builds only).
+bool scanAvx512(const char* text, std::size_t& length) noexcept;
+bool scanAvx512(const Wide* text, std::size_t& length) noexcept;
+void decodeAvx512(const char* digits, std::size_t pairs, unsigned char* out) noexcept;
+void decodeAvx512(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept;
 
 #endif
 

@@ -8,6 +8,7 @@
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include "dispatch/registry.h"
@@ -118,6 +119,86 @@ struct Avx512 : Avx2 {
   }
 };
 
+// The nibble of each ASCII code, 0x80 for a code that is no hex digit, and the index that picks
+// the even bytes of two registers.
+struct alignas(64) LookupTables {
+  std::uint8_t nibbles[128];
+  std::uint8_t evenBytes[64];
+};
+constexpr LookupTables lookupTables() {
+  LookupTables tables{};
+  for (unsigned code = 0; code < 128; ++code) {
+    tables.nibbles[code] = code >= '0' && code <= '9'   ? static_cast<std::uint8_t>(code - '0')
+                           : code >= 'A' && code <= 'F' ? static_cast<std::uint8_t>(code - 'A' + 10)
+                           : code >= 'a' && code <= 'f' ? static_cast<std::uint8_t>(code - 'a' + 10)
+                                                        : std::uint8_t{0x80};
+  }
+  for (unsigned at = 0; at < 64; ++at)
+    tables.evenBytes[at] = static_cast<std::uint8_t>(2 * at);
+  return tables;
+}
+constexpr LookupTables kLookup = lookupTables();
+
+// The members' scan and decode of long texts and the C interface's search for a unit that is no
+// digit: 64 units a block, each character's nibble, or its being no digit, found by one lookup in
+// a table of the 128 ASCII codes. The scan tests four aligned blocks at once.
+struct Avx512Long : Avx512 {
+  static const Kernels& tail() { return *avx2Kernels(); }
+  static constexpr bool kScansInGroups = true;
+  static constexpr std::size_t kGroupBlocks = 4;
+
+  // A character's nibble, with bit 7 set for the codes below 0x80 that are no digit; a code from
+  // 0x80 up looks up its low seven bits, so marks() adds its own bit 7.
+  static __m512i nibbles(__m512i chars) {
+    const auto* table = reinterpret_cast<const __m512i*>(kLookup.nibbles);
+    return _mm512_permutex2var_epi8(_mm512_load_si512(table), chars, _mm512_load_si512(table + 1));
+  }
+  // Bit 7 set in the lanes of characters that are no digit.
+  static __m512i marks(__m512i chars) { return _mm512_or_si512(nibbles(chars), chars); }
+
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
+    return notDigitMask(block) == 0;
+  }
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
+    return _cvtmask64_u64(_mm512_movepi8_mask(marks(load64(block))));
+  }
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {
+    const __m512i chars = load64(block);  // only a zero unit becomes a zero character
+    return _cvtmask64_u64(_mm512_testn_epi8_mask(chars, chars));
+  }
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigitsInGroup(const Unit* block) {
+    __m512i any = marks(unorderedChars(block));
+    for (std::size_t at = kScanUnits; at < kGroupBlocks * kScanUnits; at += kScanUnits) {
+      const __m512i chars = unorderedChars(block + at);
+      any = _mm512_ternarylogic_epi64(any, nibbles(chars), chars, 0xFE);  // any | nibbles | chars
+    }
+    return _mm512_movepi8_mask(any) == 0;
+  }
+  // The characters of 64 units in some order: a wide unit from 0x100 up becomes 0xFF, or 0 from
+  // 0x8000 up, neither of them a digit.
+  BYTECONV_LOAD_HELPER static __m512i unorderedChars(const char* in) {
+    return _mm512_loadu_si512(in);
+  }
+  BYTECONV_LOAD_HELPER static __m512i unorderedChars(const Wide* in) {
+    return _mm512_packus_epi16(_mm512_loadu_si512(in), _mm512_loadu_si512(in + 32));
+  }
+
+  // 128 digits to 64 bytes: each pair's nibbles high * 16 + low in a 16-bit lane, whose low bytes
+  // are then gathered.
+  template <class Unit>
+  static __m512i decodeValues(const Unit* digits) {
+    const __m512i weights = _mm512_set1_epi16(0x0110);
+    const __m512i first = _mm512_maddubs_epi16(nibbles(load64(digits)), weights);
+    const __m512i second = _mm512_maddubs_epi16(nibbles(load64(digits + 64)), weights);
+    const __m512i evenBytes = _mm512_load_si512(kLookup.evenBytes);
+    return _mm512_permutex2var_epi8(first, evenBytes, second);
+  }
+};
+
 // The white-space scan, 128 units a step while they are all digits or white space; from the
 // first step that holds another unit on, and for the last units, the shared loop takes over.
 template <class Unit>
@@ -132,23 +213,40 @@ SpacedScan scanSpaced512(const Unit* text, std::size_t length) {
   return {at + rest.stop, digits + rest.digits};
 }
 
-// The members' kernels are AVX2's (the variant's short paths are this instruction set's).
+}  // namespace
+
+bool scanAvx512(const char* text, std::size_t& length) noexcept {
+  return scanBlocks<Avx512Long>(text, length);
+}
+bool scanAvx512(const Wide* text, std::size_t& length) noexcept {
+  return scanBlocks<Avx512Long>(text, length);
+}
+void decodeAvx512(const char* digits, std::size_t pairs, unsigned char* out) noexcept {
+  decodeBlocks<Avx512Long>(digits, pairs, out);
+}
+void decodeAvx512(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept {
+  decodeBlocks<Avx512Long>(digits, pairs, out);
+}
+
+namespace {
+
+// The members' encoders are AVX2's (the variant's short paths are this instruction set's).
 constexpr Kernels kAvx512 = {
     Avx512::kName,
     encodeAvx2,
     encodeAvx2,
     encodeSpacedAvx2,
     encodeSpacedAvx2,
-    scanAvx2,
-    scanAvx2,
-    decodeAvx2,
-    decodeAvx2,
+    scanAvx512,
+    scanAvx512,
+    decodeAvx512,
+    decodeAvx512,
     encodeDigitBlocksStreamed<Avx512, char>,
     encodeDigitBlocksStreamed<Avx512, Wide>,
     encodeSpacedDigitBlocks<Avx512, char>,
     encodeSpacedDigitBlocks<Avx512, Wide>,
-    findNotDigitInGroups<Avx512, char, findNotDigitBlocks<Avx512, char>>,
-    findNotDigitBlocks<Avx512, Wide>,
+    findNotDigitInGroups<Avx512Long, char, findNotDigitBlocks<Avx512Long, char>>,
+    findNotDigitBlocks<Avx512Long, Wide>,
     countDigitBlocks<Avx512, char>,
     countDigitBlocks<Avx512, Wide>,
     scanSpaced512<char>,
@@ -157,13 +255,13 @@ constexpr Kernels kAvx512 = {
     decodeSpacedChunks<Avx512, Wide>,
 };
 
-// The members' kernels are AVX2's, which its streaming table lists.
+// The members' encoders are AVX2's, which its streaming table lists.
 constexpr StreamingKernels kAvx512Streaming = {
     Avx512::kName,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    decodeBlocks<Avx512Long, char>,
+    decodeBlocks<Avx512Long, Wide>,
     encodeDigitBlocksAbove<Avx512, char>,
     encodeDigitBlocksAbove<Avx512, Wide>,
 };

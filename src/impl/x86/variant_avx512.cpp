@@ -275,10 +275,19 @@ struct Paths : members::CommonShortPaths {
 
 }  // namespace short_texts512
 
+// AVX2's encoders; long texts are scanned and decoded by the AVX-512 table's loops.
 struct Avx512Kit : members::Avx2BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
   static const Kernels& table() { return *avx512Kernels(); }
+  template <class Unit>
+  static bool scan(const Unit* text, std::size_t& length) {
+    return scanAvx512(text, length);
+  }
+  template <class Unit>
+  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    decodeAvx512(digits, pairs, out);
+  }
 };
 
 }  // namespace
