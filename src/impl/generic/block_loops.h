@@ -244,6 +244,13 @@ void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
   }
 }
 
+// Whether the instruction set streams the decode by its own loop (kStreamsOwnDecode), which
+// decodeStreamed() below then leaves to it.
+template <class Isa, class = void>
+struct HasOwnStreamedDecode : std::false_type {};
+template <class Isa>
+struct HasOwnStreamedDecode<Isa, std::enable_if_t<Isa::kStreamsOwnDecode>> : std::true_type {};
+
 // The decode, streamed where its text passes `threshold` bytes and the output lies apart from it.
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
@@ -252,7 +259,11 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
   BYTECONV_NOTE_PATH(Isa);
   if (streams<Isa>(2 * pairs * sizeof(Unit), threshold) &&
       !overlap(digits, 2 * pairs * sizeof(Unit), out, pairs)) {
-    return decodeStreamed<Isa>(digits, pairs, out);
+    if constexpr (HasOwnStreamedDecode<Isa>::value) {
+      return Isa::decodeStreamed(digits, pairs, out);
+    } else {
+      return decodeStreamed<Isa>(digits, pairs, out);
+    }
   }
   decodeInCache<Isa>(digits, pairs, out);
 }

@@ -124,6 +124,7 @@ struct Avx512 : Avx2 {
 struct alignas(64) LookupTables {
   std::uint8_t nibbles[128];
   std::uint8_t evenBytes[64];
+  std::uint8_t ascending[64];
 };
 constexpr LookupTables lookupTables() {
   LookupTables tables{};
@@ -135,6 +136,8 @@ constexpr LookupTables lookupTables() {
   }
   for (unsigned at = 0; at < 64; ++at)
     tables.evenBytes[at] = static_cast<std::uint8_t>(2 * at);
+  for (unsigned at = 0; at < 64; ++at)
+    tables.ascending[at] = static_cast<std::uint8_t>(at);
   return tables;
 }
 constexpr LookupTables kLookup = lookupTables();
@@ -191,11 +194,74 @@ struct Avx512Long : Avx512 {
   // are then gathered.
   template <class Unit>
   static __m512i decodeValues(const Unit* digits) {
+    return valuesOf(load64(digits), load64(digits + 64));
+  }
+  static __m512i valuesOf(__m512i firstChars, __m512i secondChars) {
     const __m512i weights = _mm512_set1_epi16(0x0110);
-    const __m512i first = _mm512_maddubs_epi16(nibbles(load64(digits)), weights);
-    const __m512i second = _mm512_maddubs_epi16(nibbles(load64(digits + 64)), weights);
-    const __m512i evenBytes = _mm512_load_si512(kLookup.evenBytes);
-    return _mm512_permutex2var_epi8(first, evenBytes, second);
+    const __m512i first = _mm512_maddubs_epi16(nibbles(firstChars), weights);
+    const __m512i second = _mm512_maddubs_epi16(nibbles(secondChars), weights);
+    return _mm512_permutex2var_epi8(first, _mm512_load_si512(kLookup.evenBytes), second);
+  }
+
+  // The streamed decode (block_loops.h) reads its text by aligned loads: a load split across two
+  // cache lines costs two, and past the caches that made the pass about 1.3 times as long. Each
+  // 64 bytes of text are joined from the two aligned vectors they overlap.
+  static constexpr bool kStreamsOwnDecode = true;
+  class Windows {
+   public:
+    explicit Windows(const void* start)
+        : line_(reinterpret_cast<const __m512i*>(reinterpret_cast<std::uintptr_t>(start) &
+                                                 ~std::uintptr_t{63})),
+          join_(_mm512_add_epi8(
+              _mm512_load_si512(kLookup.ascending),
+              _mm512_set1_epi8(static_cast<char>(reinterpret_cast<std::uintptr_t>(start) % 64)))),
+          low_(_mm512_load_si512(line_)) {}
+    // The next 64 bytes; reads the line after them.
+    __m512i next() {
+      const __m512i high = _mm512_load_si512(++line_);
+      const __m512i window = _mm512_permutex2var_epi8(low_, join_, high);
+      low_ = high;
+      return window;
+    }
+
+   private:
+    const __m512i* line_;
+    __m512i join_, low_;
+  };
+  static __m512i valuesOf(Windows& text, const char*) {
+    const __m512i first = text.next();
+    return valuesOf(first, text.next());
+  }
+  static __m512i valuesOf(Windows& text, const Wide*) {
+    const __m512i first = text.next(), second = text.next();
+    const __m512i third = text.next(), fourth = text.next();
+    return valuesOf(charactersOf(first, second), charactersOf(third, fourth));
+  }
+  // Streams from the first block whose bytes start a cache line and whose first aligned load lies
+  // inside the text, while the line after a block's digits does too.
+  template <class Unit>
+  static void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    constexpr std::size_t kBlock = kDecodePairs, kSlack = 32 / sizeof(Unit);
+    const auto textAt = [digits](std::size_t at) {
+      return reinterpret_cast<std::uintptr_t>(digits + 2 * at);
+    };
+    const auto plain = [&](std::size_t at) {
+      const std::size_t block = at < pairs - kBlock ? at : pairs - kBlock;
+      storeBytes(out + block, decodeValues(digits + 2 * block));
+    };
+    std::size_t from = unitsToLine(out, 1);
+    if (textAt(from) % 64 > textAt(from) - textAt(0)) from += kBlock;
+    std::size_t at = 0;
+    for (; at < from; at += kBlock)
+      plain(at);
+    if (from + kBlock + kSlack <= pairs) {
+      Windows text(digits + 2 * from);
+      for (at = from; at + kBlock + kSlack <= pairs; at += kBlock)
+        storeBytes<true>(out + at, valuesOf(text, digits));
+    }
+    for (; at < pairs; at += kBlock)
+      plain(at);
+    fence();
   }
 };
 
