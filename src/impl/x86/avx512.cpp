@@ -28,8 +28,8 @@ struct Avx512 : Avx2 {
 
   // 64 units as 64 characters; a wide unit above 0xFF saturates to 0xFF. Units past `units`,
   // which stay unread, are zero.
-  static __m512i load64(const char* in) { return _mm512_loadu_si512(in); }
-  static __m512i load64(const Wide* in) {
+  BYTECONV_LOAD_HELPER static __m512i load64(const char* in) { return _mm512_loadu_si512(in); }
+  BYTECONV_LOAD_HELPER static __m512i load64(const Wide* in) {
     return charactersOf(_mm512_loadu_si512(in), _mm512_loadu_si512(in + 32));
   }
   static __m512i loadSome(const char* in, std::size_t units) {
