@@ -203,9 +203,9 @@ struct Avx512Long : Avx512 {
     return _mm512_permutex2var_epi8(first, _mm512_load_si512(kLookup.evenBytes), second);
   }
 
-  // The streamed decode (block_loops.h) reads its text by aligned loads: a load split across two
-  // cache lines costs two, and past the caches that made the pass about 1.3 times as long. Each
-  // 64 bytes of text are joined from the two aligned vectors they overlap.
+  // The streamed decode (block_loops.h) reads its text by aligned loads, as a load split across
+  // two cache lines costs two: each 64 bytes of text are joined from the two aligned vectors they
+  // overlap.
   static constexpr bool kStreamsOwnDecode = true;
   class Windows {
    public:
