@@ -357,6 +357,16 @@ void registerTables() {
         benchmark::DoNotOptimize(table->scan(d.text.data(), length));
       });
     })->Apply(sizes);
+    // The decode's second pass alone, and the C interface's search of the same text.
+    benchmark::RegisterBenchmark(("decode-pass" + name).c_str(), [table](benchmark::State& state) {
+      run(state,
+          [table](Data& d) { table->decode(d.text.data(), d.bytes.size(), d.bytesOut.data()); });
+    })->Apply(sizes);
+    benchmark::RegisterBenchmark(("find" + name).c_str(), [table](benchmark::State& state) {
+      run(state, [table](Data& d) {
+        benchmark::DoNotOptimize(table->findNotDigit(d.text.data(), 2 * d.bytes.size()));
+      });
+    })->Apply(sizes);
   }
 }
 

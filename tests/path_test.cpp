@@ -34,15 +34,17 @@ template <class Width>
 class PathTest : public ::testing::Test {};
 TYPED_TEST_SUITE(PathTest, Widths, WidthName);
 
-// The tables whose block loops a long call runs (a decode runs two, the scan's and the decode's):
-// the CPU's fastest, or none on the scalar path.
-std::set<std::string> expectedRun() {
+// The tables whose block loops a long call of an encoder (`encoder`) or of the scan and decode runs
+// (a decode runs two, the scan's and the decode's): the CPU's fastest, or none on the scalar path;
+// AVX-512's members encode with AVX2's block loops and scan and decode with their own.
+std::set<std::string> expectedRun(bool encoder) {
 #if defined(BYTECONV_ONLY_SCALAR)
+  (void)encoder;
   return {};
 #else
   const std::string best = cpu::bestKernel(true);
   if (best == "scalar") return {};
-  if (best == "avx512") return {"avx2"};  // AVX-512's members take AVX2's block loops
+  if (best == "avx512" && encoder) return {"avx2"};
   return {best};
 #endif
 }
@@ -61,22 +63,21 @@ TYPED_TEST(PathTest, LongInputsTakeTheCpusFastestKernels) {
   for (int i = 0; i < kBytes; ++i)
     bytes[i] = static_cast<unsigned char>(i * 7);
   std::vector<Unit> text(3 * kBytes);
-  const std::set<std::string> expected = expectedRun();
+  const std::set<std::string> encoders = expectedRun(true), texts = expectedRun(false);
 
   EXPECT_EQ(tablesRunBy([&] { TypeParam::encode(bytes.data(), kBytes, text.data(), 2 * kBytes); }),
-            expected)
+            encoders)
       << "fromByteArray";
-  EXPECT_EQ(tablesRunBy([&] { EXPECT_TRUE(TypeParam::isHex(text.data())); }), expected)
-      << "isHexStr";
+  EXPECT_EQ(tablesRunBy([&] { EXPECT_TRUE(TypeParam::isHex(text.data())); }), texts) << "isHexStr";
   std::vector<unsigned char> back(kBytes);
   EXPECT_EQ(
       tablesRunBy([&] { EXPECT_EQ(TypeParam::decode(text.data(), back.data(), kBytes), kBytes); }),
-      expected)
+      texts)
       << "toByteArray";
   EXPECT_EQ(back, bytes);
   const auto ran =
       tablesRunBy([&] { TypeParam::encodeSpaced(bytes.data(), kBytes, text.data(), 2 * kBytes); });
-  EXPECT_EQ(ran, expected) << "fromByteArrayWithWS";
+  EXPECT_EQ(ran, encoders) << "fromByteArrayWithWS";
   std::printf("paths: %s members took %s\n", TypeParam::kName,
               ran.empty() ? "scalar" : ran.begin()->c_str());
 }

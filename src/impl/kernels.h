@@ -6,8 +6,9 @@
 // pointers and sizes. Terminated texts, for the members:
 //   encode:              2n digits of n bytes and a terminator (2n + 1 units)
 //   encodeSpaced:        pairs separated by one space and a terminator (3n units, 1 when n is 0)
-//   scan:                true when the text is a hex string, and then its length; reads only the
-//                        aligned blocks that hold the text's units, so never past a page it touches
+//   scan:                true when the text is a hex string, and then its length; reads only
+//                        aligned blocks in the aligned groups (of at most a page) that hold the
+//                        text's units, so never past a page it touches
 //   decode:              n pairs of an already scanned hex string into n bytes (also the plain
 //                        decode of length-delimited digits)
 // Length-delimited texts, for the C functions, either case of digits:

@@ -244,6 +244,13 @@ void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
   }
 }
 
+// Whether the instruction set streams the decode by its own loop (kStreamsOwnDecode), which
+// decodeStreamed() below then leaves to it.
+template <class Isa, class = void>
+struct HasOwnStreamedDecode : std::false_type {};
+template <class Isa>
+struct HasOwnStreamedDecode<Isa, std::enable_if_t<Isa::kStreamsOwnDecode>> : std::true_type {};
+
 // The decode, streamed where its text passes `threshold` bytes and the output lies apart from it.
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
@@ -252,7 +259,11 @@ void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
   BYTECONV_NOTE_PATH(Isa);
   if (streams<Isa>(2 * pairs * sizeof(Unit), threshold) &&
       !overlap(digits, 2 * pairs * sizeof(Unit), out, pairs)) {
-    return decodeStreamed<Isa>(digits, pairs, out);
+    if constexpr (HasOwnStreamedDecode<Isa>::value) {
+      return Isa::decodeStreamed(digits, pairs, out);
+    } else {
+      return decodeStreamed<Isa>(digits, pairs, out);
+    }
   }
   decodeInCache<Isa>(digits, pairs, out);
 }
@@ -277,16 +288,22 @@ template <class Isa>
 struct HasGroupScan<Isa, std::void_t<decltype(Isa::kGroupBlocks)>> : std::true_type {};
 
 // The C interface's search for a unit that is no digit (`kRest`, text_loops.h), its long narrow
-// texts first a group of blocks at a time where the instruction set tests groups.
+// texts first a group of blocks at a time where the instruction set tests groups: from the first
+// cache line on, so that no load of a group is split across two lines.
 template <class Isa, class Unit, std::size_t (*kRest)(const Unit*, std::size_t)>
 std::size_t findNotDigitInGroups(const Unit* text, std::size_t length) {
   if constexpr (HasGroupScan<Isa>::value && sizeof(Unit) == 1) {
     constexpr std::size_t kGroup = Isa::kGroupBlocks * Isa::kScanUnits;
-    std::size_t at = 0;
-    if (length >= 4 * kGroup) {
-      while (at + kGroup <= length && Isa::allDigitsInGroup(text + at))
-        at += kGroup;
+    if (length < 4 * kGroup) return kRest(text, length);
+    // The units before the first line, in whole blocks of the text's own (another table's
+    // loop would take them otherwise).
+    std::size_t at = unitsToLine(text, 1);
+    for (std::size_t block = 0; block < at; block += Isa::kScanUnits) {
+      if (!Isa::allDigits(text + block))
+        return block + static_cast<std::size_t>(__builtin_ctzll(Isa::notDigitMask(text + block)));
     }
+    while (at + kGroup <= length && Isa::allDigitsInGroup(text + at))
+      at += kGroup;
     return at + kRest(text + at, length - at);
   } else {
     return kRest(text, length);
@@ -315,6 +332,16 @@ inline bool endsText(std::size_t position, unsigned first, std::uint64_t zeros,
   return true;
 }
 
+// endsText() for the first unit that is no digit in an aligned block, which holds one, whose first
+// unit is the text's unit at `position`.
+template <class Isa, class Unit>
+BYTECONV_READS_WHOLE_BLOCKS bool endsBlockText(const Unit* block, std::size_t position,
+                                               std::size_t& length) {
+  const std::uint64_t notDigit = Isa::notDigitMask(block);
+  return endsText(position, static_cast<unsigned>(__builtin_ctzll(notDigit)), Isa::zeroMask(block),
+                  length);
+}
+
 // The scan from an aligned block on, when the `position` units of the text before it are digits.
 template <class Isa, class Unit>
 BYTECONV_READS_WHOLE_BLOCKS bool scanFromBlock(const Unit* block, std::size_t position,
@@ -328,10 +355,42 @@ BYTECONV_READS_WHOLE_BLOCKS bool scanFromBlock(const Unit* block, std::size_t po
     block += Isa::kScanUnits;
     position += Isa::kScanUnits;
   }
-  const std::uint64_t notDigit = Isa::notDigitMask(block);
-  return endsText(position, static_cast<unsigned>(__builtin_ctzll(notDigit)), Isa::zeroMask(block),
-                  length);
+  return endsBlockText<Isa>(block, position, length);
 }
+
+// The scan of an instruction set that tests a group of kGroupBlocks aligned blocks at once cheaply
+// (allDigitsInGroup): the blocks before the first aligned group one at a time, then whole groups,
+// then the blocks of the group that holds a unit that is no digit. A group is aligned to its own
+// size, a power of two no larger than a page, so it never crosses a page boundary either; its
+// blocks past the terminator are read but their lanes never used.
+template <class Isa, class Unit>
+BYTECONV_READS_WHOLE_BLOCKS bool scanGroupsFromBlock(const Unit* block, std::size_t position,
+                                                     std::size_t& length) {
+  constexpr std::size_t kGroupBytes = Isa::kGroupBlocks * Isa::kScanUnits * sizeof(Unit);
+  static_assert((kGroupBytes & (kGroupBytes - 1)) == 0 && kGroupBytes <= 4096);
+  const auto startsGroup = [](const Unit* at) {
+    return reinterpret_cast<std::uintptr_t>(at) % kGroupBytes == 0;
+  };
+  for (; !startsGroup(block); block += Isa::kScanUnits, position += Isa::kScanUnits) {
+    if (!Isa::allDigits(block)) return endsBlockText<Isa>(block, position, length);
+  }
+  while (Isa::allDigitsInGroup(block)) {
+    block += Isa::kGroupBlocks * Isa::kScanUnits;
+    position += Isa::kGroupBlocks * Isa::kScanUnits;
+  }
+  while (Isa::allDigits(block)) {
+    block += Isa::kScanUnits;
+    position += Isa::kScanUnits;
+  }
+  return endsBlockText<Isa>(block, position, length);
+}
+
+// Whether the members' scan tests groups of blocks (kScansInGroups), besides the C interface's
+// search (HasGroupScan).
+template <class Isa, class = void>
+struct HasGroupedScan : std::false_type {};
+template <class Isa>
+struct HasGroupedScan<Isa, std::enable_if_t<Isa::kScansInGroups>> : std::true_type {};
 
 // Reads the text in aligned blocks of kScanUnits units. A block never crosses a page boundary,
 // so the units it holds beyond the terminator, or before the text's first unit, can be read
@@ -348,8 +407,13 @@ BYTECONV_READS_WHOLE_BLOCKS bool scanBlocks(const Unit* text, std::size_t& lengt
   const std::size_t skip = (address % kBlockBytes) / sizeof(Unit);
   auto block = reinterpret_cast<const Unit*>(address - skip * sizeof(Unit));
   const std::uint64_t notDigit = Isa::notDigitMask(block) >> skip;
-  if (notDigit == 0)
-    return scanFromBlock<Isa>(block + Isa::kScanUnits, Isa::kScanUnits - skip, length);
+  if (notDigit == 0) {
+    if constexpr (HasGroupedScan<Isa>::value) {
+      return scanGroupsFromBlock<Isa>(block + Isa::kScanUnits, Isa::kScanUnits - skip, length);
+    } else {
+      return scanFromBlock<Isa>(block + Isa::kScanUnits, Isa::kScanUnits - skip, length);
+    }
+  }
   return endsText(0, static_cast<unsigned>(__builtin_ctzll(notDigit)), Isa::zeroMask(block) >> skip,
                   length);
 }

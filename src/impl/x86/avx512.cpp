@@ -8,11 +8,13 @@
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include "dispatch/registry.h"
 #include "impl/x86/avx2.h"
 #include "impl/x86/avx2_members.h"
+#include "impl/x86/avx512_members.h"
 #include "impl/x86/non_digits_avx512.h"
 
 BYTECONV_COMPILED_FOR(avx512);
@@ -30,8 +32,8 @@ struct Avx512 : Avx2 {
 
   // 64 units as 64 characters; a wide unit above 0xFF saturates to 0xFF. Units past `units`,
   // which stay unread, are zero.
-  static __m512i load64(const char* in) { return _mm512_loadu_si512(in); }
-  static __m512i load64(const Wide* in) {
+  BYTECONV_LOAD_HELPER static __m512i load64(const char* in) { return _mm512_loadu_si512(in); }
+  BYTECONV_LOAD_HELPER static __m512i load64(const Wide* in) {
     return charactersOf(_mm512_loadu_si512(in), _mm512_loadu_si512(in + 32));
   }
   static __m512i loadSome(const char* in, std::size_t units) {
@@ -120,6 +122,152 @@ struct Avx512 : Avx2 {
   }
 };
 
+// The nibble of each ASCII code, 0x80 for a code that is no hex digit, and the index that picks
+// the even bytes of two registers.
+struct alignas(64) LookupTables {
+  std::uint8_t nibbles[128];
+  std::uint8_t evenBytes[64];
+  std::uint8_t ascending[64];
+};
+constexpr LookupTables lookupTables() {
+  LookupTables tables{};
+  for (unsigned code = 0; code < 128; ++code) {
+    tables.nibbles[code] = code >= '0' && code <= '9'   ? static_cast<std::uint8_t>(code - '0')
+                           : code >= 'A' && code <= 'F' ? static_cast<std::uint8_t>(code - 'A' + 10)
+                           : code >= 'a' && code <= 'f' ? static_cast<std::uint8_t>(code - 'a' + 10)
+                                                        : std::uint8_t{0x80};
+  }
+  for (unsigned at = 0; at < 64; ++at)
+    tables.evenBytes[at] = static_cast<std::uint8_t>(2 * at);
+  for (unsigned at = 0; at < 64; ++at)
+    tables.ascending[at] = static_cast<std::uint8_t>(at);
+  return tables;
+}
+constexpr LookupTables kLookup = lookupTables();
+
+// The members' scan and decode of long texts and the C interface's search for a unit that is no
+// digit: 64 units a block, each character's nibble, or its being no digit, found by one lookup in
+// a table of the 128 ASCII codes. The scan tests four aligned blocks at once.
+struct Avx512Long : Avx512 {
+  static const Kernels& tail() { return *avx2Kernels(); }
+  static constexpr bool kScansInGroups = true;
+  static constexpr std::size_t kGroupBlocks = 4;
+
+  // A character's nibble, with bit 7 set for the codes below 0x80 that are no digit; a code from
+  // 0x80 up looks up its low seven bits, so marks() adds its own bit 7.
+  static __m512i nibbles(__m512i chars) {
+    const auto* table = reinterpret_cast<const __m512i*>(kLookup.nibbles);
+    return _mm512_permutex2var_epi8(_mm512_load_si512(table), chars, _mm512_load_si512(table + 1));
+  }
+  // Bit 7 set in the lanes of characters that are no digit.
+  static __m512i marks(__m512i chars) { return _mm512_or_si512(nibbles(chars), chars); }
+
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigits(const Unit* block) {
+    return notDigitMask(block) == 0;
+  }
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t notDigitMask(const Unit* block) {
+    return _cvtmask64_u64(_mm512_movepi8_mask(marks(load64(block))));
+  }
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static std::uint64_t zeroMask(const Unit* block) {
+    const __m512i chars = load64(block);  // only a zero unit becomes a zero character
+    return _cvtmask64_u64(_mm512_testn_epi8_mask(chars, chars));
+  }
+  template <class Unit>
+  BYTECONV_READS_WHOLE_BLOCKS static bool allDigitsInGroup(const Unit* block) {
+    __m512i any = marks(unorderedChars(block));
+    for (std::size_t at = kScanUnits; at < kGroupBlocks * kScanUnits; at += kScanUnits) {
+      const __m512i chars = unorderedChars(block + at);
+      any = _mm512_ternarylogic_epi64(any, nibbles(chars), chars, 0xFE);  // any | nibbles | chars
+    }
+    return _mm512_movepi8_mask(any) == 0;
+  }
+  // The characters of 64 units in some order: a wide unit from 0x100 up becomes 0xFF, or 0 from
+  // 0x8000 up, neither of them a digit.
+  BYTECONV_LOAD_HELPER static __m512i unorderedChars(const char* in) {
+    return _mm512_loadu_si512(in);
+  }
+  BYTECONV_LOAD_HELPER static __m512i unorderedChars(const Wide* in) {
+    return _mm512_packus_epi16(_mm512_loadu_si512(in), _mm512_loadu_si512(in + 32));
+  }
+
+  // 128 digits to 64 bytes: each pair's nibbles high * 16 + low in a 16-bit lane, whose low bytes
+  // are then gathered.
+  template <class Unit>
+  static __m512i decodeValues(const Unit* digits) {
+    return valuesOf(load64(digits), load64(digits + 64));
+  }
+  static __m512i valuesOf(__m512i firstChars, __m512i secondChars) {
+    const __m512i weights = _mm512_set1_epi16(0x0110);
+    const __m512i first = _mm512_maddubs_epi16(nibbles(firstChars), weights);
+    const __m512i second = _mm512_maddubs_epi16(nibbles(secondChars), weights);
+    return _mm512_permutex2var_epi8(first, _mm512_load_si512(kLookup.evenBytes), second);
+  }
+
+  // The streamed decode (block_loops.h) reads its text by aligned loads, as a load split across
+  // two cache lines costs two: each 64 bytes of text are joined from the two aligned vectors they
+  // overlap.
+  static constexpr bool kStreamsOwnDecode = true;
+  class Windows {
+   public:
+    explicit Windows(const void* start)
+        : line_(reinterpret_cast<const __m512i*>(reinterpret_cast<std::uintptr_t>(start) &
+                                                 ~std::uintptr_t{63})),
+          join_(_mm512_add_epi8(
+              _mm512_load_si512(kLookup.ascending),
+              _mm512_set1_epi8(static_cast<char>(reinterpret_cast<std::uintptr_t>(start) % 64)))),
+          low_(_mm512_load_si512(line_)) {}
+    // The next 64 bytes; reads the line after them.
+    __m512i next() {
+      const __m512i high = _mm512_load_si512(++line_);
+      const __m512i window = _mm512_permutex2var_epi8(low_, join_, high);
+      low_ = high;
+      return window;
+    }
+
+   private:
+    const __m512i* line_;
+    __m512i join_, low_;
+  };
+  static __m512i valuesOf(Windows& text, const char*) {
+    const __m512i first = text.next();
+    return valuesOf(first, text.next());
+  }
+  static __m512i valuesOf(Windows& text, const Wide*) {
+    const __m512i first = text.next(), second = text.next();
+    const __m512i third = text.next(), fourth = text.next();
+    return valuesOf(charactersOf(first, second), charactersOf(third, fourth));
+  }
+  // Streams from the first block whose bytes start a cache line and whose first aligned load lies
+  // inside the text, while the line after a block's digits does too.
+  template <class Unit>
+  static void decodeStreamed(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    constexpr std::size_t kBlock = kDecodePairs, kSlack = 32 / sizeof(Unit);
+    const auto textAt = [digits](std::size_t at) {
+      return reinterpret_cast<std::uintptr_t>(digits + 2 * at);
+    };
+    const auto plain = [&](std::size_t at) {
+      const std::size_t block = at < pairs - kBlock ? at : pairs - kBlock;
+      storeBytes(out + block, decodeValues(digits + 2 * block));
+    };
+    std::size_t from = unitsToLine(out, 1);
+    if (textAt(from) % 64 > textAt(from) - textAt(0)) from += kBlock;
+    std::size_t at = 0;
+    for (; at < from; at += kBlock)
+      plain(at);
+    if (from + kBlock + kSlack <= pairs) {
+      Windows text(digits + 2 * from);
+      for (at = from; at + kBlock + kSlack <= pairs; at += kBlock)
+        storeBytes<true>(out + at, valuesOf(text, digits));
+    }
+    for (; at < pairs; at += kBlock)
+      plain(at);
+    fence();
+  }
+};
+
 // The white-space scan, 128 units a step while they are all digits or white space; from the
 // first step that holds another unit on, and for the last units, the shared loop takes over.
 template <class Unit>
@@ -134,23 +282,40 @@ SpacedScan scanSpaced512(const Unit* text, std::size_t length) {
   return {at + rest.stop, digits + rest.digits};
 }
 
-// The members' kernels are AVX2's (the variant's short paths are this instruction set's).
+}  // namespace
+
+bool scanAvx512(const char* text, std::size_t& length) noexcept {
+  return scanBlocks<Avx512Long>(text, length);
+}
+bool scanAvx512(const Wide* text, std::size_t& length) noexcept {
+  return scanBlocks<Avx512Long>(text, length);
+}
+void decodeAvx512(const char* digits, std::size_t pairs, unsigned char* out) noexcept {
+  decodeBlocks<Avx512Long>(digits, pairs, out);
+}
+void decodeAvx512(const Wide* digits, std::size_t pairs, unsigned char* out) noexcept {
+  decodeBlocks<Avx512Long>(digits, pairs, out);
+}
+
+namespace {
+
+// The members' encoders are AVX2's (the variant's short paths are this instruction set's).
 constexpr Kernels kAvx512 = {
     Avx512::kName,
     encodeAvx2,
     encodeAvx2,
     encodeSpacedAvx2,
     encodeSpacedAvx2,
-    scanAvx2,
-    scanAvx2,
-    decodeAvx2,
-    decodeAvx2,
+    scanAvx512,
+    scanAvx512,
+    decodeAvx512,
+    decodeAvx512,
     encodeDigitBlocksStreamed<Avx512, char>,
     encodeDigitBlocksStreamed<Avx512, Wide>,
     encodeSpacedDigitBlocks<Avx512, char>,
     encodeSpacedDigitBlocks<Avx512, Wide>,
-    findNotDigitInGroups<Avx512, char, findNotDigitBlocks<Avx512, char>>,
-    findNotDigitBlocks<Avx512, Wide>,
+    findNotDigitInGroups<Avx512Long, char, findNotDigitBlocks<Avx512Long, char>>,
+    findNotDigitBlocks<Avx512Long, Wide>,
     countDigitBlocks<Avx512, char>,
     countDigitBlocks<Avx512, Wide>,
     scanSpaced512<char>,
@@ -159,13 +324,13 @@ constexpr Kernels kAvx512 = {
     decodeSpacedChunks<Avx512, Wide>,
 };
 
-// The members' kernels are AVX2's, which its streaming table lists.
+// The members' encoders are AVX2's, which its streaming table lists.
 constexpr StreamingKernels kAvx512Streaming = {
     Avx512::kName,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    decodeBlocks<Avx512Long, char>,
+    decodeBlocks<Avx512Long, Wide>,
     encodeDigitBlocksAbove<Avx512, char>,
     encodeDigitBlocksAbove<Avx512, Wide>,
 };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The members' AVX-512 variant (variants.h): texts of up to 128 units found, validated and
 // decoded in two 512-bit registers, their bytes written by one masked store; arrays of up to 64
-// bytes through the short paths of short_texts.h, 33 to 64 bytes as one 512-bit piece; the AVX2
-// block loops for longer inputs. Built with AVX-512 F, BW and VBMI, BMI1 and BMI2; resolved to only
-// on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system saves the ZMM state.
+// bytes through the short paths of short_texts.h, 33 to 64 bytes as one 512-bit piece; AVX2's
+// encoders and the AVX-512 table's scan and decode for longer inputs. Built with AVX-512 F, BW and
+// VBMI, BMI1 and BMI2; resolved to only on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system
+// saves the ZMM state.
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
@@ -12,7 +13,7 @@
 
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
-#include "impl/x86/avx2_members.h"
+#include "impl/x86/avx512_members.h"
 #include "impl/x86/non_digits_avx512.h"
 #include "impl/x86/short_paths.h"
 
@@ -285,7 +286,7 @@ struct Paths : members::CommonShortPaths {
 
 }  // namespace short_texts512
 
-struct Avx512Kit : members::Avx2BlockLoops {
+struct Avx512Kit : members::Avx512BlockLoops {
   using Short = short_texts512::Paths;
   static constexpr bool kShortTexts = true;
   static const Kernels& table() { return *avx512Kernels(); }
