@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The registry: the features it finds against the test's own cpuid, the implementations it lists
-// for this CPU, and its choice as a function of made-up feature sets (each implementation's own,
-// and that set less each one extension), against the test's own model of what each
-// implementation's build flags need, so that every choice is checked, AVX-512's included, on any
-// CPU.
+// The registry: the features it finds against the test's own cpuid, the streaming threshold
+// against the caches Linux describes, the implementations it lists for this CPU, and its choice as
+// a function of made-up feature sets (each implementation's own, and that set less each one
+// extension), against the test's own model of what each implementation's build flags need, so that
+// every choice is checked, AVX-512's included, on any CPU.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,55 @@ TEST(RegistryTest, FindsTheFeaturesCpuidReports) {
   for (const NamedFeature& each : kFeatures)
     EXPECT_EQ((found & each.bit) != 0, expected.*each.field) << each.name;
 }
+
+#if defined(BYTECONV_TESTS_X86) && defined(__linux__)
+// The size of the last data or unified cache level that Linux lists for the first CPU, or 0.
+std::size_t lastCacheOfSystem() {
+  std::size_t size = 0;
+  int level = 0;
+  for (int index = 0;; ++index) {
+    const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index);
+    std::ifstream levelFile(dir + "/level"), typeFile(dir + "/type"), sizeFile(dir + "/size");
+    int cacheLevel = 0;
+    std::string type, sizeText;
+    if (!(levelFile >> cacheLevel && typeFile >> type && sizeFile >> sizeText)) break;
+    if (type == "Instruction" || cacheLevel < level) continue;
+    level = cacheLevel;
+    const std::size_t unit = sizeText.back() == 'K' ? 1024 : sizeText.back() == 'M' ? 1 << 20 : 1;
+    size = std::stoul(sizeText) * unit;
+  }
+  return size;
+}
+
+// The CPU's name as cpuid gives it, and as Linux does: the two differ under an emulator, whose
+// CPU is not the one the system describes.
+std::string brandOfCpuid() {
+  unsigned words[12] = {};
+  for (unsigned leaf = 0; leaf < 3; ++leaf) {
+    if (__get_cpuid(0x80000002 + leaf, &words[4 * leaf], &words[4 * leaf + 1], &words[4 * leaf + 2],
+                    &words[4 * leaf + 3]) == 0)
+      return "";
+  }
+  std::string brand(reinterpret_cast<const char*>(words), sizeof words);
+  brand.resize(brand.find_last_not_of(std::string(" \0", 2)) + 1);
+  return brand.substr(brand.find_first_not_of(' '));
+}
+std::string brandOfSystem() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line);) {
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(": ") + 2);
+  }
+  return "";
+}
+
+// Outputs past a quarter of the last cache level stream.
+TEST(RegistryTest, StreamingThresholdIsAQuarterOfTheLastCache) {
+  const std::size_t cache = lastCacheOfSystem();
+  if (cache == 0) GTEST_SKIP() << "Linux lists no caches here";
+  if (brandOfCpuid() != brandOfSystem()) GTEST_SKIP() << "an emulated CPU: " << brandOfCpuid();
+  EXPECT_EQ(dispatch::streamingThreshold(), cache / 4);
+}
+#endif
 
 // Fails, rather than skips, where the CPU runs an implementation that the list lacks.
 TEST(RegistryTest, ListsWhatThisCpuRuns) {
