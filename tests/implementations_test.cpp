@@ -67,7 +67,9 @@ const Kernels* ownTableOf(dispatch::Implementation implementation) {
   return nullptr;
 }
 
-// Each x86 vector implementation's own streaming table; null elsewhere.
+// Each implementation's own streaming table, null for one that has none: every vector
+// implementation but SSE2's (whose long inputs take the scalar definition) and NEON's (no
+// streaming store). A new implementation fails to compile here until it says which.
 const StreamingKernels* ownStreamingTableOf(dispatch::Implementation implementation) {
   switch (implementation) {
     case dispatch::Implementation::sse41:
@@ -76,9 +78,12 @@ const StreamingKernels* ownStreamingTableOf(dispatch::Implementation implementat
       return byteconv::kernels::avx2StreamingKernels();
     case dispatch::Implementation::avx512:
       return byteconv::kernels::avx512StreamingKernels();
-    default:
-      return nullptr;
+    case dispatch::Implementation::scalar:
+    case dispatch::Implementation::sse2:
+    case dispatch::Implementation::neon:
+      break;
   }
+  return nullptr;
 }
 
 // The table `ownTable` gives the implementation named so, when the registry holds it and the
@@ -117,7 +122,7 @@ std::vector<Runnable> runnableImplementations() {
     row.table = tableNamed(name, ownTableOf);
     row.expectsTable = name != "sse2" && (name != "neon" || kNeonInBuild);
     row.streaming = tableNamed(name, ownStreamingTableOf);
-    row.expectsStreaming = name == "sse4.1" || name == "avx2" || name == "avx512";
+    row.expectsStreaming = name != "scalar" && name != "sse2" && name != "neon";
     row.entryPoints = entryPointsNamed(variantNameOf(name));
     row.expectsEntryPoints = name != "neon" || kNeonInBuild;
     rows.push_back(row);

@@ -13,10 +13,23 @@
 #include <vector>
 
 #include "dispatch/registry.h"
+#include "guard_page.h"
 #include "guarded_buffer.h"
 #include "impl/kernels.h"
 #include "implementation_list.h"
+#include "page_edges.h"
 #include "random_text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BYTECONV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BYTECONV_TEST_ASAN 1
+#endif
+#endif
+#if defined(BYTECONV_TEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace implementations {
 
@@ -157,6 +170,71 @@ void checkStreamingDecodeInPlace(const StreamingKernels& table) {
   checkDecodeInPlace<Wide>(table);
 }
 
+// The bytes of a page around a text poisoned under AddressSanitizer, while it lives: a load of
+// the text's first or last cache line outside the text is then reported, not only one that
+// leaves the page.
+class PoisonedAround {
+ public:
+  PoisonedAround(const GuardedPage& page, unsigned char* at, std::size_t bytes)
+      : page_(page), at_(at), bytes_(bytes) {
+    poison(true);
+  }
+  ~PoisonedAround() { poison(false); }
+  PoisonedAround(const PoisonedAround&) = delete;
+  PoisonedAround& operator=(const PoisonedAround&) = delete;
+
+ private:
+  void poison(bool on) const {
+#if defined(BYTECONV_TEST_ASAN)
+    unsigned char* end = at_ + bytes_;
+    if (on) {
+      ASAN_POISON_MEMORY_REGION(page_.begin(), static_cast<std::size_t>(at_ - page_.begin()));
+      ASAN_POISON_MEMORY_REGION(end, static_cast<std::size_t>(page_.end() - end));
+    } else {
+      ASAN_UNPOISON_MEMORY_REGION(page_.begin(), page_.size());
+    }
+#else
+    (void)on;
+#endif
+  }
+  const GuardedPage& page_;
+  unsigned char* at_;
+  std::size_t bytes_;
+};
+
+// Always streaming, texts against either edge of a page, outputs at every start within a line:
+// a load before the text's first unit or past its last one faults, and under AddressSanitizer
+// one outside the text within its lines is reported.
+template <class Unit>
+void checkDecodeAtPageEdges(const StreamingKernels& table) {
+  const auto decode = decodeOf(table, static_cast<const Unit*>(nullptr));
+  if (decode == nullptr) return;
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::mt19937 rng(23);
+  for (std::size_t pairs : {64, 96, 97, 160, 257, 1000}) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, 2 * pairs);
+    text.pop_back();
+    std::vector<unsigned char> expected(pairs);
+    decodeOf(scalar(), text.data())(text.data(), pairs, expected.data());
+    forEachPageEdge(page, text.size() * sizeof(Unit), [&](unsigned char* at) {
+      const Unit* digits = placeUnits(at, text);
+      const PoisonedAround poisoned(page, at, text.size() * sizeof(Unit));
+      for (std::size_t offset = 0; offset < kLine; ++offset) {
+        GuardedBuffer<unsigned char> out(pairs, offset);
+        decode(digits, pairs, out.data(), 0);
+        ASSERT_EQ(0, std::memcmp(out.data(), expected.data(), pairs))
+            << pairs << " pairs at " << static_cast<const void*>(at) << ", output at " << offset;
+      }
+    });
+  }
+}
+
+void checkStreamingDecodeAtPageEdges(const StreamingKernels& table) {
+  checkDecodeAtPageEdges<char>(table);
+  checkDecodeAtPageEdges<Wide>(table);
+}
+
 // A table's own kernels on an output just past the registry's threshold, where they stream.
 template <class Unit>
 void checkPastThreshold(const Kernels& table) {
@@ -218,6 +296,35 @@ void checkKernelScanOfLongTexts(const Kernels& table) {
   checkLongScans<Wide>(table);
 }
 
+// The search of texts long enough to be tested in groups of blocks, against either edge of a
+// page: a group read past the text's last unit, or before its first, faults.
+template <class Unit>
+void checkLongSearchesAtPageEdges(const Kernels& table) {
+  using byteconv::kernels::findNotDigitOf;
+  GuardedPage page;
+  ASSERT_TRUE(page.usable());
+  std::mt19937 rng(29);
+  for (std::size_t length : {1024, 1087, 1279, 2000}) {
+    std::vector<Unit> digits = randomHexUnits<Unit>(rng, length);
+    digits.pop_back();
+    for (std::size_t bad : {length, std::size_t{5}, length - 200, length - 1}) {
+      std::vector<Unit> text = digits;
+      if (bad < length) text[bad] = static_cast<Unit>('g');
+      forEachPageEdge(page, length * sizeof(Unit), [&](unsigned char* at) {
+        const Unit* placed = placeUnits(at, text);
+        ASSERT_EQ(findNotDigitOf(table, placed)(placed, length), bad)
+            << length << " units at " << static_cast<const void*>(at);
+      });
+    }
+  }
+}
+
+void checkKernelSearchOfLongTextsAtPageEdges(const Kernels& table) {
+  if (&table == &scalar()) GTEST_SKIP() << "the scalar table is the definition";
+  checkLongSearchesAtPageEdges<char>(table);
+  checkLongSearchesAtPageEdges<Wide>(table);
+}
+
 }  // namespace
 
 std::vector<Operation> streamingOperations() {
@@ -225,8 +332,10 @@ std::vector<Operation> streamingOperations() {
       ofStreamingTable("StreamingEncoders", checkStreamingEncoders),
       ofStreamingTable("StreamingDecode", checkStreamingDecode),
       ofStreamingTable("StreamingDecodeInPlace", checkStreamingDecodeInPlace),
+      ofStreamingTable("StreamingDecodeAtPageEdges", checkStreamingDecodeAtPageEdges),
       ofTable("KernelsPastTheStreamingThreshold", checkKernelsPastTheStreamingThreshold),
       ofTable("KernelScanOfLongTexts", checkKernelScanOfLongTexts),
+      ofTable("KernelSearchOfLongTextsAtPageEdges", checkKernelSearchOfLongTextsAtPageEdges),
   };
 }
 

@@ -13,7 +13,11 @@
 // and, where it has streaming (non-temporal) stores, for the outputs past the registry's
 // streamingThreshold(): encodeBlock<true>(bytes, out, table) and storeBytes<true>(out, bytes),
 // which store to aligned addresses only, digitTable(lower), and fence(), which orders those
-// stores before the kernel returns.
+// stores before the kernel returns. Optional, where an instruction set has them:
+//   kGroupBlocks, allDigitsInGroup(block): kGroupBlocks aligned blocks tested at once, for the C
+//     interface's search of long narrow texts (findNotDigitInGroups)
+//   kScansInGroups: the members' scan tests such groups too (scanGroupsFromBlock)
+//   kStreamsOwnDecode, decodeStreamed(digits, pairs, out): its own loop of the streamed decode
 #ifndef BYTECONV_KERNELS_BLOCK_LOOPS_H
 #define BYTECONV_KERNELS_BLOCK_LOOPS_H
 
@@ -28,7 +32,10 @@
 
 // Marks the functions whose aligned loads may read outside the text's object (see scanBlocks).
 // Their load helpers are forced inline, so they are checked where other kernels use them and
-// left alone only inside these functions.
+// left alone only inside these functions. The scans' block tests (allDigits, notDigitMask,
+// allDigitsInGroup) carry the mark themselves, so the C interface's search, whose blocks lie
+// inside its text, goes unchecked by the sanitizers too: the tests put its texts against
+// inaccessible pages instead.
 #if defined(__clang__) || defined(__GNUC__)
 #define BYTECONV_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address, no_sanitize_thread))
 #define BYTECONV_LOAD_HELPER inline __attribute__((always_inline))

@@ -17,7 +17,7 @@ namespace {
 
 struct Avx2 {
   static constexpr const char* kName = "avx2";
-  static constexpr bool kCountsBits = false;  // built without POPCNT
+  static constexpr bool kCountsBits = true;  // -mavx2 brings POPCNT
   static constexpr std::size_t kEncodeBytes = 32;
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The AVX-512 table: AVX2's kernels for the members, and for the C interface a white-space
-// squeeze that compresses the digits of 64 units at a time with one VBMI2 instruction, for text
-// whose white space follows no layout of its own (lines of every width). Built with AVX-512 BW
-// and VBMI2 on top of AVX2, on 64-bit x86 only, and only chosen where the CPU and the operating
-// system support them.
+// The AVX-512 table: AVX2's encoders for the members; its own scan and decode of long texts (one
+// lookup of each character's nibble, four aligned blocks a test, Avx512Long) and search of the
+// C interface's long texts; and for the C interface a white-space squeeze that compresses the
+// digits of 64 units at a time with one VBMI2 instruction, for text whose white space follows no
+// layout of its own (lines of every width). Built on 64-bit x86 only, for the extensions the
+// registry lists for AVX-512 (dispatch/registry.h), and only chosen where the CPU and the
+// operating system support them.
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.
@@ -25,7 +27,6 @@ namespace {
 
 struct Avx512 : Avx2 {
   static constexpr const char* kName = "avx512";
-  static constexpr bool kCountsBits = true;
   static constexpr std::size_t kDecodePairs = 64;
   // A step stores all 64 lanes where its digits start.
   static constexpr std::size_t kSqueezeSlack = 64;
@@ -210,9 +211,9 @@ struct Avx512Long : Avx512 {
   // two cache lines costs two: each 64 bytes of text are joined from the two aligned vectors they
   // overlap.
   static constexpr bool kStreamsOwnDecode = true;
-  class Windows {
+  class JoinedLines {
    public:
-    explicit Windows(const void* start)
+    explicit JoinedLines(const void* start)
         : line_(reinterpret_cast<const __m512i*>(reinterpret_cast<std::uintptr_t>(start) &
                                                  ~std::uintptr_t{63})),
           join_(_mm512_add_epi8(
@@ -231,11 +232,11 @@ struct Avx512Long : Avx512 {
     const __m512i* line_;
     __m512i join_, low_;
   };
-  static __m512i valuesOf(Windows& text, const char*) {
+  static __m512i valuesOf(JoinedLines& text, const char*) {
     const __m512i first = text.next();
     return valuesOf(first, text.next());
   }
-  static __m512i valuesOf(Windows& text, const Wide*) {
+  static __m512i valuesOf(JoinedLines& text, const Wide*) {
     const __m512i first = text.next(), second = text.next();
     const __m512i third = text.next(), fourth = text.next();
     return valuesOf(charactersOf(first, second), charactersOf(third, fourth));
@@ -258,7 +259,7 @@ struct Avx512Long : Avx512 {
     for (; at < from; at += kBlock)
       plain(at);
     if (from + kBlock + kSlack <= pairs) {
-      Windows text(digits + 2 * from);
+      JoinedLines text(digits + 2 * from);
       for (at = from; at + kBlock + kSlack <= pairs; at += kBlock)
         storeBytes<true>(out + at, valuesOf(text, digits));
     }

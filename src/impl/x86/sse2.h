@@ -81,7 +81,7 @@ namespace sse2 {
 
 // Spaced arrays up to this many bytes take the SSE2 path in the members: below two AVX2 blocks
 // the AVX2 table would hand them to the SSE4.1 one, a second call through a table.
-constexpr std::size_t kSpacedBytes = 31;
+constexpr std::size_t kShortSpacedBytes = 31;
 
 // 16 to 31 bytes: the block of the first 16 and the one of the last 16, both loaded before any
 // store, which overlap in the middle.
@@ -104,7 +104,7 @@ void encodeSpacedTwoBlocks(const unsigned char* bytes, std::size_t count, Unit* 
   putUnit(out, 3 * count - 1, 0);
 }
 
-// Up to kSpacedBytes bytes.
+// Up to kShortSpacedBytes bytes.
 template <class Unit>
 void encodeSpaced(const unsigned char* bytes, std::size_t count, Unit* out) {
   if (count < Sse2::kSpacedBytes) return kernels::encodeSpaced(bytes, count, out);

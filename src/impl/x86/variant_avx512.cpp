@@ -2,9 +2,9 @@
 // The members' AVX-512 variant (variants.h): texts of up to 128 units found, validated and
 // decoded in two 512-bit registers, their bytes written by one masked store; arrays of up to 64
 // bytes through the short paths of short_texts.h, 33 to 64 bytes as one 512-bit piece; AVX2's
-// encoders and the AVX-512 table's scan and decode for longer inputs. Built with AVX-512 F, BW and
-// VBMI, BMI1 and BMI2; resolved to only on a CPU with those, AVX2, SSE4.1 and SSSE3, whose system
-// saves the ZMM state.
+// encoders and the AVX-512 table's scan and decode for longer inputs. Built for the extensions the
+// registry lists for AVX-512 (dispatch/registry.h), and resolved to only on a CPU that has them
+// all and whose system saves the ZMM state.
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12's AVX-512 intrinsics start many results from an "undefined" register, which it then
 // warns of where they are inlined.

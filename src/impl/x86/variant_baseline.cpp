@@ -25,7 +25,7 @@ struct BaselineKit {
   static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeOf(scalarKernels(), out)(bytes, count, out);
   }
-  static constexpr std::size_t kSpacedBytes = sse2::kSpacedBytes;
+  static constexpr std::size_t kSpacedBytes = sse2::kShortSpacedBytes;
   template <class Unit>
   static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
     sse2::encodeSpaced(bytes, count, out);
@@ -53,7 +53,7 @@ struct CheckedKit : BaselineKit {
 // those would hand them on to a narrower table, a second call.
 template <const Kernels* (*kTable)()>
 struct SpacedKit {
-  static constexpr std::size_t kSpacedBytes = sse2::kSpacedBytes;
+  static constexpr std::size_t kSpacedBytes = sse2::kShortSpacedBytes;
   template <class Unit>
   static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
     sse2::encodeSpaced(bytes, count, out);
