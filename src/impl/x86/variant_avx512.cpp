@@ -247,9 +247,16 @@ BYTECONV_LOAD_HELPER bool allDigits(const Unit* text, std::size_t length, Found&
     return _mm512_movepi8_mask(_mm512_or_si512(found.first, chars)) == 0;
   }
   const __m512i first = blockWithin(address, kBlockUnits, text);
-  const __m512i second =
-      blockWithin(address + kBlockUnits * sizeof(Unit), length - kBlockUnits, text);
-  found = {nibblesOf(first), nibblesWithin(second, length - kBlockUnits)};
+  // Two whole blocks (a digest of 64 bytes) take no masks, whose setup costs a call of this size
+  // more than the branch does.
+  __m512i second;
+  if (length == kTextUnits) {
+    second = blockWithin(address + kBlockUnits * sizeof(Unit), kBlockUnits, text);
+    found = {nibblesOf(first), nibblesOf(second)};
+  } else {
+    second = blockWithin(address + kBlockUnits * sizeof(Unit), length - kBlockUnits, text);
+    found = {nibblesOf(first), nibblesWithin(second, length - kBlockUnits)};
+  }
   const __m512i marks =
       _mm512_or_si512(_mm512_ternarylogic_epi64(found.first, first, found.second, 0xFE), second);
   return _mm512_movepi8_mask(marks) == 0;
