@@ -41,9 +41,11 @@ void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit
   for (std::size_t at = 0; at < last; at += Isa::kSpacedBytes)
     Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table);
   Isa::encodeSpacedBlock(bytes + last, out + 3 * last, table);
-  // The scalar definition through its table: a template of it instantiated here would be built
-  // for this instruction set, and the linker might hand that copy to the scalar table.
-  encodeDigitsOf(scalarKernels(), out)(bytes + count - 1, 1, out + 3 * (count - 1), lower);
+  // The last pair by its two units, not through the scalar table: a call there cost a short
+  // array as much as a block.
+  const auto& pair = (lower ? kLowerHexPairOf : kHexPairOf)[bytes[count - 1]];
+  putUnit(out, 3 * (count - 1), static_cast<unsigned char>(pair[0]));
+  putUnit(out, 3 * (count - 1) + 1, static_cast<unsigned char>(pair[1]));
 }
 
 inline unsigned lowestBit(std::uint64_t mask) {
