@@ -194,7 +194,8 @@ class PoisonedAround {
       ASAN_UNPOISON_MEMORY_REGION(page_.begin(), page_.size());
     }
 #else
-    (void)on;
+    static_cast<void>(on);
+    static_cast<void>(page_.begin() + (at_ - page_.begin()) + bytes_);
 #endif
   }
   const GuardedPage& page_;
