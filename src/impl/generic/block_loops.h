@@ -302,8 +302,8 @@ std::size_t findNotDigitInGroups(const Unit* text, std::size_t length) {
   if constexpr (HasGroupScan<Isa>::value && sizeof(Unit) == 1) {
     constexpr std::size_t kGroup = Isa::kGroupBlocks * Isa::kScanUnits;
     if (length < 4 * kGroup) return kRest(text, length);
-    // The units before the first line, in whole blocks of the text's own (another table's
-    // loop would take them otherwise).
+    // The units before the first cache line, in whole blocks that lie inside the text (the loop
+    // of short texts would hand them to another table).
     std::size_t at = unitsToLine(text, 1);
     for (std::size_t block = 0; block < at; block += Isa::kScanUnits) {
       if (!Isa::allDigits(text + block))
