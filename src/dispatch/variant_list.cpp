@@ -11,25 +11,12 @@ namespace byteconv::kernels::variants {
 namespace {
 
 // Each field takes the overload of its own type.
+#define BYTECONV_ENTRY_POINT_OF(NAME, FIELD, FUNCTION, ...) NAME::FUNCTION,
 #define BYTECONV_ENTRY_POINTS(NAME, UNUSED) \
-  EntryPoints{#NAME,                        \
-              Variant::NAME,                \
-              NAME::isHexStr,               \
-              NAME::isHexWcStr,             \
-              NAME::fromByteArray,          \
-              NAME::fromByteArray,          \
-              NAME::fromByteArrayWithWS,    \
-              NAME::fromByteArrayWithWS,    \
-              NAME::toByteArray,            \
-              NAME::toByteArray,            \
-              NAME::hexEncode,              \
-              NAME::hexEncode,              \
-              NAME::hexDecode,              \
-              NAME::hexDecode,              \
-              NAME::hexCheck,               \
-              NAME::hexCheck},
+  EntryPoints{#NAME, Variant::NAME, BYTECONV_FOR_EACH_ENTRY_POINT(BYTECONV_ENTRY_POINT_OF, NAME)},
 const EntryPoints kVariants[] = {BYTECONV_FOR_EACH_VARIANT(BYTECONV_ENTRY_POINTS, ~)};
 #undef BYTECONV_ENTRY_POINTS
+#undef BYTECONV_ENTRY_POINT_OF
 
 }  // namespace
 

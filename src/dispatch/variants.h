@@ -95,58 +95,79 @@ BYTECONV_CHOICE_HELPER Variant variantFor(dispatch::Implementation implementatio
   BYTECONV_BASELINE_VARIANT(X, ARGUMENT) BYTECONV_NEON_VARIANTS(X, ARGUMENT) X(scalar, ARGUMENT)
 // clang-format on
 
-// Each variant's bulk members and C functions (byteconv.h), with the argument checks built in.
-#define BYTECONV_DECLARE_VARIANT(NAME, UNUSED)                                                \
-  namespace NAME {                                                                            \
-  bool isHexStr(const char* text) noexcept;                                                   \
-  bool isHexWcStr(const Wide* text) noexcept;                                                 \
-  int fromByteArray(const unsigned char* bytes, int count, char* out, int capacity) noexcept; \
-  int fromByteArray(const unsigned char* bytes, int count, Wide* out, int capacity) noexcept; \
-  int fromByteArrayWithWS(const unsigned char* bytes, int count, char* out,                   \
-                          int capacity) noexcept;                                             \
-  int fromByteArrayWithWS(const unsigned char* bytes, int count, Wide* out,                   \
-                          int capacity) noexcept;                                             \
-  int toByteArray(const char* text, unsigned char* bytes, int capacity) noexcept;             \
-  int toByteArray(const Wide* text, unsigned char* bytes, int capacity) noexcept;             \
-  std::ptrdiff_t hexEncode(char* text, std::size_t capacity, const unsigned char* bytes,      \
-                           std::size_t count, unsigned flags) noexcept;                       \
-  std::ptrdiff_t hexEncode(Wide* text, std::size_t capacity, const unsigned char* bytes,      \
-                           std::size_t count, unsigned flags) noexcept;                       \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const char* text,      \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept;   \
-  std::ptrdiff_t hexDecode(unsigned char* bytes, std::size_t capacity, const Wide* text,      \
-                           std::size_t length, unsigned flags, std::size_t* stop) noexcept;   \
-  std::ptrdiff_t hexCheck(const char* text, std::size_t length, unsigned flags,               \
-                          std::size_t* stop) noexcept;                                        \
-  std::ptrdiff_t hexCheck(const Wide* text, std::size_t length, unsigned flags,               \
-                          std::size_t* stop) noexcept;                                        \
+// The types of the bulk members and C functions (byteconv.h).
+using IsHexStr = bool(const char*) noexcept;
+using IsHexWcStr = bool(const Wide*) noexcept;
+using Encode = int(const unsigned char*, int, char*, int) noexcept;
+using EncodeWide = int(const unsigned char*, int, Wide*, int) noexcept;
+using Decode = int(const char*, unsigned char*, int) noexcept;
+using DecodeWide = int(const Wide*, unsigned char*, int) noexcept;
+using HexEncode = std::ptrdiff_t(char*, std::size_t, const unsigned char*, std::size_t,
+                                 unsigned) noexcept;
+using HexEncodeWide = std::ptrdiff_t(Wide*, std::size_t, const unsigned char*, std::size_t,
+                                     unsigned) noexcept;
+using HexDecode = std::ptrdiff_t(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
+                                 std::size_t*) noexcept;
+using HexDecodeWide = std::ptrdiff_t(unsigned char*, std::size_t, const Wide*, std::size_t,
+                                     unsigned, std::size_t*) noexcept;
+using HexCheck = std::ptrdiff_t(const char*, std::size_t, unsigned, std::size_t*) noexcept;
+using HexCheckWide = std::ptrdiff_t(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
+
+// The one list of the functions every variant defines (impl/generic/variant_members.h), from which
+// their declarations, the EntryPoints below and the resolvers (resolvers.cpp) are made. Applies
+// X(ARGUMENT, FIELD, FUNCTION, TYPE, FOR_SCAN, SYMBOL, RESOLVER) to each: its field in
+// EntryPoints, the variant's function (overloaded by width), its type, whether it scans a
+// terminated text (those take the checked variant under a memory checker), the exported symbol
+// and that symbol's resolver.
+// clang-format off
+#define BYTECONV_FOR_EACH_ENTRY_POINT(X, ARGUMENT)                                               \
+  X(ARGUMENT, isHexStr, isHexStr, IsHexStr, true,                                               \
+    _ZN11CUtilHexStr8isHexStrEPKc, byteconv_resolve_isHexStr)                                   \
+  X(ARGUMENT, isHexWcStr, isHexWcStr, IsHexWcStr, true,                                         \
+    _ZN13CUtilHexWcStr10isHexWcStrEPKt, byteconv_resolve_isHexWcStr)                            \
+  X(ARGUMENT, fromByteArray, fromByteArray, Encode, false,                                      \
+    _ZN11CUtilHexStr13fromByteArrayEPKhiPci, byteconv_resolve_fromByteArray)                    \
+  X(ARGUMENT, fromByteArrayWide, fromByteArray, EncodeWide, false,                              \
+    _ZN13CUtilHexWcStr13fromByteArrayEPKhiPti, byteconv_resolve_fromByteArrayWide)              \
+  X(ARGUMENT, fromByteArrayWithWS, fromByteArrayWithWS, Encode, false,                          \
+    _ZN11CUtilHexStr19fromByteArrayWithWSEPKhiPci, byteconv_resolve_fromByteArrayWithWS)        \
+  X(ARGUMENT, fromByteArrayWithWSWide, fromByteArrayWithWS, EncodeWide, false,                  \
+    _ZN13CUtilHexWcStr19fromByteArrayWithWSEPKhiPti, byteconv_resolve_fromByteArrayWithWSWide)  \
+  X(ARGUMENT, toByteArray, toByteArray, Decode, true,                                           \
+    _ZN11CUtilHexStr11toByteArrayEPKcPhi, byteconv_resolve_toByteArray)                         \
+  X(ARGUMENT, toByteArrayWide, toByteArray, DecodeWide, true,                                   \
+    _ZN13CUtilHexWcStr11toByteArrayEPKtPhi, byteconv_resolve_toByteArrayWide)                   \
+  X(ARGUMENT, hexEncode, hexEncode, HexEncode, false,                                           \
+    byteconv_hex_encode, byteconv_resolve_hex_encode)                                           \
+  X(ARGUMENT, hexEncodeWide, hexEncode, HexEncodeWide, false,                                   \
+    byteconv_hex_encode16, byteconv_resolve_hex_encode16)                                       \
+  X(ARGUMENT, hexDecode, hexDecode, HexDecode, false,                                           \
+    byteconv_hex_decode, byteconv_resolve_hex_decode)                                           \
+  X(ARGUMENT, hexDecodeWide, hexDecode, HexDecodeWide, false,                                   \
+    byteconv_hex_decode16, byteconv_resolve_hex_decode16)                                       \
+  X(ARGUMENT, hexCheck, hexCheck, HexCheck, false,                                              \
+    byteconv_hex_check, byteconv_resolve_hex_check)                                             \
+  X(ARGUMENT, hexCheckWide, hexCheck, HexCheckWide, false,                                      \
+    byteconv_hex_check16, byteconv_resolve_hex_check16)
+// clang-format on
+
+#define BYTECONV_DECLARE_ENTRY_POINT(UNUSED, FIELD, FUNCTION, TYPE, ...) TYPE FUNCTION;
+#define BYTECONV_DECLARE_VARIANT(NAME, UNUSED)                   \
+  namespace NAME {                                               \
+  BYTECONV_FOR_EACH_ENTRY_POINT(BYTECONV_DECLARE_ENTRY_POINT, ~) \
   }
 BYTECONV_FOR_EACH_VARIANT(BYTECONV_DECLARE_VARIANT, ~)
 #undef BYTECONV_DECLARE_VARIANT
+#undef BYTECONV_DECLARE_ENTRY_POINT
 
 // A variant's functions, for the tests, fuzzers and bench to call each one the CPU runs.
+#define BYTECONV_ENTRY_POINT_FIELD(UNUSED, FIELD, FUNCTION, TYPE, ...) TYPE* FIELD;
 struct EntryPoints {
   const char* name;
   Variant variant;
-  bool (*isHexStr)(const char*) noexcept;
-  bool (*isHexWcStr)(const Wide*) noexcept;
-  int (*fromByteArray)(const unsigned char*, int, char*, int) noexcept;
-  int (*fromByteArrayWide)(const unsigned char*, int, Wide*, int) noexcept;
-  int (*fromByteArrayWithWS)(const unsigned char*, int, char*, int) noexcept;
-  int (*fromByteArrayWithWSWide)(const unsigned char*, int, Wide*, int) noexcept;
-  int (*toByteArray)(const char*, unsigned char*, int) noexcept;
-  int (*toByteArrayWide)(const Wide*, unsigned char*, int) noexcept;
-  std::ptrdiff_t (*hexEncode)(char*, std::size_t, const unsigned char*, std::size_t,
-                              unsigned) noexcept;
-  std::ptrdiff_t (*hexEncodeWide)(Wide*, std::size_t, const unsigned char*, std::size_t,
-                                  unsigned) noexcept;
-  std::ptrdiff_t (*hexDecode)(unsigned char*, std::size_t, const char*, std::size_t, unsigned,
-                              std::size_t*) noexcept;
-  std::ptrdiff_t (*hexDecodeWide)(unsigned char*, std::size_t, const Wide*, std::size_t, unsigned,
-                                  std::size_t*) noexcept;
-  std::ptrdiff_t (*hexCheck)(const char*, std::size_t, unsigned, std::size_t*) noexcept;
-  std::ptrdiff_t (*hexCheckWide)(const Wide*, std::size_t, unsigned, std::size_t*) noexcept;
+  BYTECONV_FOR_EACH_ENTRY_POINT(BYTECONV_ENTRY_POINT_FIELD, ~)
 };
+#undef BYTECONV_ENTRY_POINT_FIELD
 struct EntryPointList {
   const EntryPoints* items;
   std::size_t count;
