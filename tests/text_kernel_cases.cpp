@@ -151,6 +151,25 @@ void checkScansMatchScalarWithABadUnitAnywhere(const Kernels& table) {
   checkScansWithABadUnitAnywhere<Wide>(table);
 }
 
+// Every unit value below 0x300, each at its own place among digits and white space in a text
+// long enough for the vector scans: the classes they look up by nibble must be those of the
+// scalar definition for every character, not only for those of the list above.
+template <class Unit>
+void checkScansEveryUnit(const Kernels& table) {
+  std::mt19937 rng(47);
+  const unsigned last = sizeof(Unit) == 1 ? 0xFF : 0x2FF;
+  for (unsigned code = 0; code <= last; ++code) {
+    std::vector<Unit> text = randomText<Unit>(rng, 100, 4);
+    text[code % 97] = static_cast<Unit>(code);
+    expectScansMatchScalar(table, text.data(), text.size(), "unit " + std::to_string(code));
+  }
+}
+
+void checkScansEveryUnitMatchScalar(const Kernels& table) {
+  checkScansEveryUnit<char>(table);
+  checkScansEveryUnit<Wide>(table);
+}
+
 // Texts long enough for the vector scans to sum their lane counts more than once.
 template <class Unit>
 void checkLongScans(const Kernels& table) {
@@ -517,6 +536,7 @@ std::vector<Operation> textKernelOperations() {
   return {
       ofTable("TextEncoders", checkEncodersMatchScalar),
       ofTable("TextScansWithABadUnitAnywhere", checkScansMatchScalarWithABadUnitAnywhere),
+      ofTable("TextScansEveryUnit", checkScansEveryUnitMatchScalar),
       ofTable("TextLongScans", checkLongScansMatchScalar),
       ofTable("TextDecodeSpaced", checkDecodeSpacedMatchesScalar),
       ofTable("TextDecodeSpacedPairs", checkDecodeSpacedPairsMatchesScalar),
