@@ -219,6 +219,28 @@ void checkSkipsWhiteSpaceOfEveryKind(const EntryPoints& entryPoints) {
   }
 }
 
+// Texts with other units skipped, long enough to be decoded a few thousand units at a time: a
+// chunk's odd digit pairs with the next chunk's first, and each chunk's bytes follow the last's.
+void checkSkipsNonDigitsAcrossChunks(const EntryPoints& entryPoints) {
+  const CFunctions c{entryPoints};
+  std::mt19937 rng(29);
+  for (std::size_t length : {4095, 4096, 4097, 8192, 9001}) {
+    for (unsigned density : {2u, 3u}) {  // one unit in about `density` is a digit
+      std::vector<unsigned> codes = randomDigits(rng, length);
+      std::size_t digits = 0;
+      for (unsigned& code : codes) {
+        if (rng() % density != 0) code = static_cast<unsigned char>(":- g\x7f"[rng() % 5]);
+        digits += model::isHexDigit(code);
+      }
+      if (digits % 2 != 0) codes.push_back('0');
+      const std::string what =
+          std::to_string(length) + " units, density " + std::to_string(density);
+      expectDecodes<char>(c, codes, 0, BYTECONV_SKIP_NON_DIGITS, what);
+      expectDecodes<Wide>(c, codes, 1, BYTECONV_SKIP_NON_DIGITS, what);
+    }
+  }
+}
+
 // The bytes written into the text's own memory are those the text encodes.
 void checkDecodesInPlace(const EntryPoints& entryPoints) {
   const CFunctions c{entryPoints};
@@ -321,6 +343,7 @@ std::vector<Operation> cFunctionOperations() {
       ofEntryPoints("CEncode", checkEncodesAsTheModelAndWritesNothingElse, false),
       ofEntryPoints("CDecodeAndCheck", checkDecodesAndChecksAsTheModel, false),
       ofEntryPoints("CWhiteSpaceOfEveryKind", checkSkipsWhiteSpaceOfEveryKind, false),
+      ofEntryPoints("CNonDigitsAcrossChunks", checkSkipsNonDigitsAcrossChunks, false),
       ofEntryPoints("CDecodeInPlace", checkDecodesInPlace, false),
       ofEntryPoints("CWideDecodeInPlace", checkDecodesWideInPlace, false),
       ofEntryPoints("CAtPageEdges", checkAtPageEdges, false),

@@ -191,8 +191,9 @@ void checkBadUnitAnywhere(const Members& members) {
 }
 
 // Every unit value below 0x200 (every value of a narrow unit), and the wide ones whose pack
-// saturates, in place of one digit of a text of each length the short paths split differently:
-// the digit tables must tell each one apart.
+// saturates, in place of one digit of a text of each length the short paths split differently,
+// and right after the 64 or 128 digits that a short path reads whole: the digit tables must tell
+// each one apart, and only the terminator ends such a text.
 template <class Unit>
 void checkEveryUnitValue(const Members& members) {
   std::vector<unsigned> values;
@@ -201,13 +202,17 @@ void checkEveryUnitValue(const Members& members) {
     values.push_back(value);
   if (sizeof(Unit) > 1) values.insert(values.end(), {0x7F30, 0x8030, 0x8041, 0xFF61, 0xFFFF});
   std::mt19937 rng(43);
-  for (std::size_t length : {2, 32, 64, 128}) {
-    std::vector<Unit> text = randomHexUnits<Unit>(rng, length);
-    const std::size_t at = rng() % length;
+  const struct {
+    std::size_t length, at;  // an `at` not below the length: a random place
+  } places[] = {{2, 2}, {32, 32}, {64, 64}, {128, 128}, {80, 64}, {140, 128}};
+  for (const auto& place : places) {
+    std::vector<Unit> text = randomHexUnits<Unit>(rng, place.length);
+    const std::size_t at = place.at < place.length ? place.at : rng() % place.length;
     for (unsigned value : values) {
       text[at] = static_cast<Unit>(value);
       expectMatchesScalar(members, text.data(),
-                          std::to_string(length) + ", unit " + std::to_string(value));
+                          std::to_string(place.length) + ", unit " + std::to_string(value) +
+                              " at " + std::to_string(at));
     }
   }
 }

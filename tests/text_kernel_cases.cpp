@@ -151,6 +151,25 @@ void checkScansMatchScalarWithABadUnitAnywhere(const Kernels& table) {
   checkScansWithABadUnitAnywhere<Wide>(table);
 }
 
+// Every unit value below 0x300, each at its own place among digits and white space in a text
+// long enough for the vector scans: the classes they look up by nibble must be those of the
+// scalar definition for every character, not only for those of the list above.
+template <class Unit>
+void checkScansEveryUnit(const Kernels& table) {
+  std::mt19937 rng(47);
+  const unsigned last = sizeof(Unit) == 1 ? 0xFF : 0x2FF;
+  for (unsigned code = 0; code <= last; ++code) {
+    std::vector<Unit> text = randomText<Unit>(rng, 100, 4);
+    text[code % 97] = static_cast<Unit>(code);
+    expectScansMatchScalar(table, text.data(), text.size(), "unit " + std::to_string(code));
+  }
+}
+
+void checkScansEveryUnitMatchScalar(const Kernels& table) {
+  checkScansEveryUnit<char>(table);
+  checkScansEveryUnit<Wide>(table);
+}
+
 // Texts long enough for the vector scans to sum their lane counts more than once.
 template <class Unit>
 void checkLongScans(const Kernels& table) {
@@ -276,6 +295,34 @@ void expectDecodes(const Kernels& table, std::vector<Unit> text, const std::stri
   ASSERT_TRUE(out.untouchedOutside(0, expected.size())) << label;
   decode(text.data(), text.size(), reinterpret_cast<unsigned char*>(text.data()));
   ASSERT_EQ(std::memcmp(text.data(), expected.data(), expected.size()), 0) << label << " in place";
+}
+
+// Every sequence of four 16-unit pieces, each "AB CD ..." at one of its three phases, 16 digits,
+// 16 white-space units, or one digit and 15 white-space units, then 16 digits: the decoders'
+// layouts taken whole must meet each one that breaks them, and a digit alone before white space.
+template <class Unit>
+void checkDecodePieces(const Kernels& table) {
+  constexpr std::uint16_t kPieces[] = {
+      0b1011011011011011, 0b1101101101101101, 0b0110110110110110, 0xFFFF, 0x0000, 0x0001};
+  constexpr std::size_t kKinds = sizeof kPieces / sizeof kPieces[0];
+  std::mt19937 rng(43);
+  for (std::size_t sequence = 0; sequence < kKinds * kKinds * kKinds * kKinds; ++sequence) {
+    std::vector<Unit> text;
+    for (std::size_t piece = 0, kinds = sequence; piece < 5; ++piece, kinds /= kKinds) {
+      const unsigned digits = piece < 4 ? kPieces[kinds % kKinds] : 0xFFFF;
+      for (unsigned lane = 0; lane < 16; ++lane) {
+        const bool digit = (digits >> lane & 1) != 0;
+        text.push_back(
+            static_cast<Unit>(digit ? "0123456789abcdefABCDEF"[rng() % 22] : " \t\n\r"[rng() % 4]));
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(expectDecodes(table, text, "pieces " + std::to_string(sequence)));
+  }
+}
+
+void checkDecodePiecesMatchesScalar(const Kernels& table) {
+  checkDecodePieces<char>(table);
+  checkDecodePieces<Wide>(table);
 }
 
 // Lines of digits of every width up to 70 with LF, CRLF or two spaces at their ends: most as
@@ -489,11 +536,13 @@ std::vector<Operation> textKernelOperations() {
   return {
       ofTable("TextEncoders", checkEncodersMatchScalar),
       ofTable("TextScansWithABadUnitAnywhere", checkScansMatchScalarWithABadUnitAnywhere),
+      ofTable("TextScansEveryUnit", checkScansEveryUnitMatchScalar),
       ofTable("TextLongScans", checkLongScansMatchScalar),
       ofTable("TextDecodeSpaced", checkDecodeSpacedMatchesScalar),
       ofTable("TextDecodeSpacedPairs", checkDecodeSpacedPairsMatchesScalar),
       ofTable("TextDecodeLines", checkDecodeLinesMatchesScalar),
       ofTable("TextDecodeRandomLines", checkDecodeRandomLinesMatchesScalar),
+      ofTable("TextDecodePieces", checkDecodePiecesMatchesScalar),
       ofTable("TextDecodeSpacedInPlace", checkDecodeSpacedInPlaceMatchesScalar),
       ofTable("TextAtPageEnd", checkNothingIsReadOrWrittenPastTheEnd),
       ofTable("TextAtPageEdges", checkAtPageEdges),
