@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The SSE4.1 primitives (with SSSE3's byte shuffle) of the loops in block_loops.h and text_loops.h:
-// 16 bytes or 16 text units per step. Included by sources built with -msse4.1 or more, whose
-// kernels run only where the CPU has SSE4.1 and SSSE3. Everything here has internal linkage.
+// 16 bytes or 16 text units per step. Included by the SSE4.1 source and, as the loops' Tail of
+// their short inputs, by the AVX2 ones: sources built with -msse4.1 or more, whose kernels run only
+// where the CPU has SSE4.1 and SSSE3. Everything here has internal linkage.
 #ifndef BYTECONV_KERNELS_SSE41_H
 #define BYTECONV_KERNELS_SSE41_H
 
@@ -25,7 +26,7 @@ struct Sse41 : Vector128 {
   static constexpr std::size_t kScanUnits = 32;
   // Blocks counted in 8-bit lanes before they are summed: a block adds at most 2 to a lane.
   static constexpr std::size_t kCountRounds = 127;
-  static const Kernels& tail() { return scalarKernels(); }
+  using Tail = Scalar;
 
   // The 16 digit characters, uppercase or lowercase, that the encoders look nibbles up in.
   static __m128i digitTable(bool lower) {
