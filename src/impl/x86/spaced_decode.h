@@ -238,7 +238,7 @@ class SpacedDecoder {
       const unsigned code = codeOf(unitAt(text, at));
       if (code > '/') digits[count++] = static_cast<char>(code);
     }
-    kernels::decode(digits, count / 2, out_);
+    decodeOf(scalarKernels(), digits)(digits, count / 2, out_);
   }
 
  private:
