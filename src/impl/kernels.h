@@ -60,7 +60,7 @@ struct Kernels {
   void (*decodeSpacedWide)(const Wide* text, std::size_t length, unsigned char* out);
 };
 
-// The scalar definition; also the head and tail code of the vector kernels.
+// The scalar definition's table.
 const Kernels& scalarKernels() noexcept;
 // Its scans, for the vector scans to hand a text to in one jump.
 bool scalarScan(const char* text, std::size_t& length) noexcept;

@@ -15,12 +15,6 @@ namespace byteconv::kernels {
 
 namespace {
 
-// Inputs shorter than the steps below go to the scalar definition, through its table, as the
-// x86 tables hand theirs on.
-const Kernels& scalarText() {
-  return scalarKernels();
-}
-
 // The digits of count >= 8 bytes, kWidth units a byte, written by `store` for a step of 16 bytes
 // and by `storeHalf` for one of 8: whole blocks of 32, the last one overlapping the one before
 // it, or two steps that overlap in the middle.
@@ -37,7 +31,7 @@ void encodeSteps(const unsigned char* bytes, std::size_t count, Unit* out, uint8
 
 template <class Unit>
 void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-  if (count < 8) return encodeDigitsOf(scalarText(), out)(bytes, count, out, lower);
+  if (count < 8) return kernels::encodeDigits(bytes, count, out, lower);
   encodeSteps<2>(bytes, count, out, Neon::digitTable(lower), Neon::storePairsOf<Unit, uint8x16_t>,
                  Neon::storePairsOf<Unit, uint8x8_t>);
 }
@@ -46,7 +40,7 @@ void encodeDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool
 template <class Unit>
 void encodeSpacedDigits(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
   const std::size_t spaced = count - 1;
-  if (spaced < 8) return encodeSpacedDigitsOf(scalarText(), out)(bytes, count, out, lower);
+  if (spaced < 8) return kernels::encodeSpacedDigits(bytes, count, out, lower);
   encodeSteps<3>(bytes, spaced, out, Neon::digitTable(lower), Neon::storeSpacedOf<Unit, uint8x16_t>,
                  Neon::storeSpacedOf<Unit, uint8x8_t>);
   const char* digits = lower ? kLowerHexDigits : kUpperHexDigits;
@@ -220,7 +214,7 @@ class SpacedDecoder {
       const unsigned code = codeOf(unitAt(text, at));
       if (code > '/') rest[count++] = static_cast<char>(code);
     }
-    decodeOf(scalarKernels(), rest)(rest, count / 2, out_);
+    kernels::decode(rest, count / 2, out_);
   }
 
  private:

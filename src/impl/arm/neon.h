@@ -28,7 +28,7 @@ struct Neon {
   static constexpr std::size_t kSpacedBytes = 32;
   static constexpr std::size_t kDecodePairs = 32;
   static constexpr std::size_t kScanUnits = 64;
-  static const Kernels& tail() { return scalarKernels(); }
+  using Tail = Scalar;
 
   // The 16 digit characters that nibbles are looked up in; the members' encoders take uppercase.
   static uint8x16_t digitTable(bool lower = false) {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The loops every vector kernel shares: blocks go to the instruction set's primitives, inputs
-// shorter than a block to a narrower table. Included only by the per-instruction-set sources, each
-// instantiating the loops with its own (internal) primitives type, so code built for one
-// instruction set never ends up shared with another.
+// shorter than a block to the same loop instantiated for a narrower primitives type. Included only
+// by the per-instruction-set sources, each instantiating the loops with its own (internal)
+// primitives types, so code built for one instruction set never ends up shared with another.
 //
-// An instruction set supplies kName (its table's name), tail(), the table for inputs shorter than
-// one block (a narrower vector table, so short inputs stay fast, or the scalar one), and for Unit =
-// char and Wide:
+// An instruction set supplies kName (its table's name), Tail, the primitives type of inputs
+// shorter than one block (a narrower vector one, so short inputs stay fast, or Scalar, for which
+// each loop is the scalar definition), and for Unit = char and Wide:
 //   kEncodeBytes, encodeBlock(bytes, out), kSpacedBytes, encodeSpacedBlock(bytes, out)
 //   kDecodePairs, decodeValues(digits) (the bytes of kDecodePairs pairs), storeBytes(out, bytes)
 //   kScanUnits, allDigits(block), notDigitMask(block), zeroMask(block) on aligned blocks
@@ -56,6 +56,10 @@ extern "C" __attribute__((weak, visibility("default"))) void byteconvKernelsRan(
 #endif
 
 namespace byteconv::kernels {
+
+// Whether the loops instantiated for `Isa` are the scalar definition's (scalar.h), the last Tail.
+template <class Isa>
+constexpr bool kIsScalar = std::is_same_v<Isa, Scalar>;
 
 // Calls `visit` with the start of each block of kBlock items that together cover [0, count),
 // for a count of at least kBlock. The last block may overlap the one before it: overlapping
@@ -147,10 +151,20 @@ template <class Isa, class Unit, class Table>
   Isa::encodeBlock(bytes + count - kBlock, out + 2 * (count - kBlock), table);
 }
 
+// The loops of cached data, declared for those below that take a threshold: they hand an input
+// shorter than one block to the loop of cached data of Isa::Tail.
+template <class Isa, class Unit>
+void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out);
+template <class Isa, class Unit>
+void encodeDigitBlocksStreamed(const unsigned char* bytes, std::size_t count, Unit* out,
+                               bool lower);
+template <class Isa, class Unit>
+void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out);
+
 // The members' encoder, its digits streamed where they pass `threshold` bytes.
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out, std::size_t threshold) {
-  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
+  if (count < Isa::kEncodeBytes) return encodeBlocks<typename Isa::Tail>(bytes, count, out);
   BYTECONV_NOTE_PATH(Isa);
   if (streamsDigits<Isa>(out, count, threshold)) {
     encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(false));
@@ -164,14 +178,17 @@ template <class Isa, class Unit>
 BYTECONV_PAST_FLOOR void encodePastFloor(const unsigned char* bytes, std::size_t count, Unit* out) {
   encodeBlocks<Isa>(bytes, count, out, dispatch::streamingThreshold());
 }
-// Inputs shorter than one block go to the narrower table.
 template <class Isa, class Unit>
 void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (2 * count * sizeof(Unit) >= kStreamingFloor) return encodePastFloor<Isa>(bytes, count, out);
-  if (count < Isa::kEncodeBytes) return encodeOf(Isa::tail(), out)(bytes, count, out);
-  BYTECONV_NOTE_PATH(Isa);
-  encodeInCache<Isa>(bytes, count, out, Isa::digitTable(false));
-  putUnit(out, 2 * count, 0);
+  if constexpr (kIsScalar<Isa>) {
+    kernels::encode(bytes, count, out);
+  } else {
+    if (2 * count * sizeof(Unit) >= kStreamingFloor) return encodePastFloor<Isa>(bytes, count, out);
+    if (count < Isa::kEncodeBytes) return encodeBlocks<typename Isa::Tail>(bytes, count, out);
+    BYTECONV_NOTE_PATH(Isa);
+    encodeInCache<Isa>(bytes, count, out, Isa::digitTable(false));
+    putUnit(out, 2 * count, 0);
+  }
 }
 
 // The C interface's encoder, either case of digits, on the members' loops (rather than
@@ -180,7 +197,9 @@ void encodeBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
 template <class Isa, class Unit>
 void encodeDigitBlocksAbove(const unsigned char* bytes, std::size_t count, Unit* out, bool lower,
                             std::size_t threshold) {
-  if (count < Isa::kEncodeBytes) return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
+  if (count < Isa::kEncodeBytes) {
+    return encodeDigitBlocksStreamed<typename Isa::Tail>(bytes, count, out, lower);
+  }
   BYTECONV_NOTE_PATH(Isa);
   if (streamsDigits<Isa>(out, count, threshold)) {
     encodeStreamed<Isa>(bytes, count, out, Isa::digitTable(lower));
@@ -196,22 +215,32 @@ BYTECONV_PAST_FLOOR void encodeDigitsPastFloor(const unsigned char* bytes, std::
 template <class Isa, class Unit>
 void encodeDigitBlocksStreamed(const unsigned char* bytes, std::size_t count, Unit* out,
                                bool lower) {
-  if (2 * count * sizeof(Unit) >= kStreamingFloor)
-    return encodeDigitsPastFloor<Isa>(bytes, count, out, lower);
-  if (count < Isa::kEncodeBytes) return encodeDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
-  BYTECONV_NOTE_PATH(Isa);
-  encodeInCache<Isa>(bytes, count, out, Isa::digitTable(lower));
+  if constexpr (kIsScalar<Isa>) {
+    kernels::encodeDigits(bytes, count, out, lower);
+  } else {
+    if (2 * count * sizeof(Unit) >= kStreamingFloor)
+      return encodeDigitsPastFloor<Isa>(bytes, count, out, lower);
+    if (count < Isa::kEncodeBytes) {
+      return encodeDigitBlocksStreamed<typename Isa::Tail>(bytes, count, out, lower);
+    }
+    BYTECONV_NOTE_PATH(Isa);
+    encodeInCache<Isa>(bytes, count, out, Isa::digitTable(lower));
+  }
 }
 
 // Each block writes a separator after its last pair; the terminator then replaces the one after
 // the array's last pair.
 template <class Isa, class Unit>
 void encodeSpacedBlocks(const unsigned char* bytes, std::size_t count, Unit* out) {
-  if (count < Isa::kSpacedBytes) return encodeSpacedOf(Isa::tail(), out)(bytes, count, out);
-  BYTECONV_NOTE_PATH(Isa);
-  forEachBlock<Isa::kSpacedBytes>(
-      count, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at); });
-  putUnit(out, 3 * count - 1, 0);
+  if constexpr (kIsScalar<Isa>) {
+    kernels::encodeSpaced(bytes, count, out);
+  } else {
+    if (count < Isa::kSpacedBytes) return encodeSpacedBlocks<typename Isa::Tail>(bytes, count, out);
+    BYTECONV_NOTE_PATH(Isa);
+    forEachBlock<Isa::kSpacedBytes>(
+        count, [&](std::size_t at) { Isa::encodeSpacedBlock(bytes + at, out + 3 * at); });
+    putUnit(out, 3 * count - 1, 0);
+  }
 }
 
 // The output may be the text's own memory, or start before it: each whole block reads its
@@ -262,7 +291,7 @@ struct HasOwnStreamedDecode<Isa, std::enable_if_t<Isa::kStreamsOwnDecode>> : std
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out,
                   std::size_t threshold) {
-  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
+  if (pairs < Isa::kDecodePairs) return decodeBlocks<typename Isa::Tail>(digits, pairs, out);
   BYTECONV_NOTE_PATH(Isa);
   if (streams<Isa>(2 * pairs * sizeof(Unit), threshold) &&
       !overlap(digits, 2 * pairs * sizeof(Unit), out, pairs)) {
@@ -282,10 +311,16 @@ BYTECONV_PAST_FLOOR void decodePastFloor(const Unit* digits, std::size_t pairs,
 }
 template <class Isa, class Unit>
 void decodeBlocks(const Unit* digits, std::size_t pairs, unsigned char* out) {
-  if (2 * pairs * sizeof(Unit) >= kStreamingFloor) return decodePastFloor<Isa>(digits, pairs, out);
-  if (pairs < Isa::kDecodePairs) return decodeOf(Isa::tail(), digits)(digits, pairs, out);
-  BYTECONV_NOTE_PATH(Isa);
-  decodeInCache<Isa>(digits, pairs, out);
+  if constexpr (kIsScalar<Isa>) {
+    kernels::decode(digits, pairs, out);
+  } else {
+    if (2 * pairs * sizeof(Unit) >= kStreamingFloor) {
+      return decodePastFloor<Isa>(digits, pairs, out);
+    }
+    if (pairs < Isa::kDecodePairs) return decodeBlocks<typename Isa::Tail>(digits, pairs, out);
+    BYTECONV_NOTE_PATH(Isa);
+    decodeInCache<Isa>(digits, pairs, out);
+  }
 }
 
 // Whether the instruction set tests kGroupBlocks aligned blocks at once, allDigitsInGroup(block).
@@ -303,7 +338,7 @@ std::size_t findNotDigitInGroups(const Unit* text, std::size_t length) {
     constexpr std::size_t kGroup = Isa::kGroupBlocks * Isa::kScanUnits;
     if (length < 4 * kGroup) return kRest(text, length);
     // The units before the first cache line, in whole blocks that lie inside the text (the loop
-    // of short texts would hand them to another table).
+    // of short texts would hand them to narrower blocks).
     std::size_t at = unitsToLine(text, 1);
     for (std::size_t block = 0; block < at; block += Isa::kScanUnits) {
       if (!Isa::allDigits(text + block))

@@ -3,8 +3,8 @@
 // set's primitives as block_loops.h's are, for every architecture alike. Like block_loops.h,
 // included only by the per-instruction-set sources, and everything here has internal linkage.
 //
-// Besides block_loops.h's primitives (tail(), the table for inputs shorter than one block, among
-// them) an instruction set supplies, for the encoders, digitTable(lower), encodeBlock() and
+// Besides block_loops.h's primitives (Tail, the primitives type of inputs shorter than one block,
+// among them) an instruction set supplies, for the encoders, digitTable(lower), encodeBlock() and
 // encodeSpacedBlock() with the lookup table; for the scans allDigits(block), notDigitMask(block)
 // and whiteSpaceMask(block), the lanes of kScanUnits units, and for the white-space scan's whole
 // blocks noDigits(), countDigits(block, counts) (false, adding nothing, when a unit is neither
@@ -31,21 +31,25 @@ namespace {
 // with it, so no block writes past it.
 template <class Isa, class Unit>
 void encodeSpacedDigitBlocks(const unsigned char* bytes, std::size_t count, Unit* out, bool lower) {
-  if (count - 1 < Isa::kSpacedBytes) {
-    return encodeSpacedDigitsOf(Isa::tail(), out)(bytes, count, out, lower);
+  if constexpr (kIsScalar<Isa>) {
+    kernels::encodeSpacedDigits(bytes, count, out, lower);
+  } else {
+    if (count - 1 < Isa::kSpacedBytes) {
+      return encodeSpacedDigitBlocks<typename Isa::Tail>(bytes, count, out, lower);
+    }
+    BYTECONV_NOTE_PATH(Isa);
+    const auto table = Isa::digitTable(lower);
+    // Whole blocks counted up, then the last one, which may overlap the one before it.
+    const std::size_t blocks = count - 1, last = blocks - Isa::kSpacedBytes;
+    for (std::size_t at = 0; at < last; at += Isa::kSpacedBytes)
+      Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table);
+    Isa::encodeSpacedBlock(bytes + last, out + 3 * last, table);
+    // The last pair by its two units: a call of the scalar encoder there cost a short array as
+    // much as a block.
+    const auto& pair = (lower ? kLowerHexPairOf : kHexPairOf)[bytes[count - 1]];
+    putUnit(out, 3 * (count - 1), static_cast<unsigned char>(pair[0]));
+    putUnit(out, 3 * (count - 1) + 1, static_cast<unsigned char>(pair[1]));
   }
-  BYTECONV_NOTE_PATH(Isa);
-  const auto table = Isa::digitTable(lower);
-  // Whole blocks counted up, then the last one, which may overlap the one before it.
-  const std::size_t blocks = count - 1, last = blocks - Isa::kSpacedBytes;
-  for (std::size_t at = 0; at < last; at += Isa::kSpacedBytes)
-    Isa::encodeSpacedBlock(bytes + at, out + 3 * at, table);
-  Isa::encodeSpacedBlock(bytes + last, out + 3 * last, table);
-  // The last pair by its two units, not through the scalar table: a call there cost a short
-  // array as much as a block.
-  const auto& pair = (lower ? kLowerHexPairOf : kHexPairOf)[bytes[count - 1]];
-  putUnit(out, 3 * (count - 1), static_cast<unsigned char>(pair[0]));
-  putUnit(out, 3 * (count - 1) + 1, static_cast<unsigned char>(pair[1]));
 }
 
 inline unsigned lowestBit(std::uint64_t mask) {
@@ -68,33 +72,42 @@ std::size_t bitCount(std::uint64_t mask) {
 
 template <class Isa, class Unit>
 std::size_t findNotDigitBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits;
-  if (length < kBlock) {
-    return findNotDigitOf(Isa::tail(), text)(text, length);
+  if constexpr (kIsScalar<Isa>) {
+    return kernels::findNotDigit(text, length);
+  } else {
+    constexpr std::size_t kBlock = Isa::kScanUnits;
+    if (length < kBlock) return findNotDigitBlocks<typename Isa::Tail>(text, length);
+    BYTECONV_NOTE_PATH(Isa);
+    std::size_t at = 0;
+    for (; at + kBlock <= length; at += kBlock) {
+      if (!Isa::allDigits(text + at)) return at + lowestBit(Isa::notDigitMask(text + at));
+    }
+    if (at == length) return length;
+    const std::uint64_t rest =
+        Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
+    return rest == 0 ? length : at + lowestBit(rest);
   }
-  BYTECONV_NOTE_PATH(Isa);
-  std::size_t at = 0;
-  for (; at + kBlock <= length; at += kBlock) {
-    if (!Isa::allDigits(text + at)) return at + lowestBit(Isa::notDigitMask(text + at));
-  }
-  if (at == length) return length;
-  const std::uint64_t rest = Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at));
-  return rest == 0 ? length : at + lowestBit(rest);
 }
 
 // The digits of whole blocks, the last one overlapping the one before it with the lanes they share
 // shifted out.
 template <class Isa, class Unit>
 std::size_t countDigitBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits;
-  if (length < kBlock) return countDigitsOf(Isa::tail(), text)(text, length);
-  BYTECONV_NOTE_PATH(Isa);
-  std::size_t others = 0, at = 0;
-  for (; at + kBlock <= length; at += kBlock)
-    others += bitCount<Isa>(Isa::notDigitMask(text + at));
-  if (at != length)
-    others += bitCount<Isa>(Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at)));
-  return length - others;
+  if constexpr (kIsScalar<Isa>) {
+    return kernels::countDigits(text, length);
+  } else {
+    constexpr std::size_t kBlock = Isa::kScanUnits;
+    if (length < kBlock) return countDigitBlocks<typename Isa::Tail>(text, length);
+    BYTECONV_NOTE_PATH(Isa);
+    std::size_t others = 0, at = 0;
+    for (; at + kBlock <= length; at += kBlock)
+      others += bitCount<Isa>(Isa::notDigitMask(text + at));
+    if (at != length) {
+      others +=
+          bitCount<Isa>(Isa::notDigitMask(text + length - kBlock) >> (kBlock - (length - at)));
+    }
+    return length - others;
+  }
 }
 
 // Adds the lanes of one block to `scan`, `lanes` of them from its `skip`th on; false when one is
@@ -119,27 +132,31 @@ bool scanSpacedBlock(const Unit* block, unsigned skip, std::size_t lanes, Spaced
 // last, overlapping one, by their masks.
 template <class Isa, class Unit>
 SpacedScan scanSpacedBlocks(const Unit* text, std::size_t length) {
-  constexpr std::size_t kBlock = Isa::kScanUnits, kRound = Isa::kCountRounds;
-  if (length < kBlock) {
-    return scanSpacedOf(Isa::tail(), text)(text, length);
-  }
-  BYTECONV_NOTE_PATH(Isa);
-  SpacedScan scan{0, 0};
-  while (scan.stop + kBlock <= length) {
-    auto counts = Isa::noDigits();
-    std::size_t blocks = 0;
-    for (; blocks < kRound && scan.stop + kBlock <= length; ++blocks, scan.stop += kBlock) {
-      if (!Isa::countDigits(text + scan.stop, counts)) break;
+  if constexpr (kIsScalar<Isa>) {
+    return kernels::scanSpaced(text, length);
+  } else {
+    constexpr std::size_t kBlock = Isa::kScanUnits, kRound = Isa::kCountRounds;
+    if (length < kBlock) return scanSpacedBlocks<typename Isa::Tail>(text, length);
+    BYTECONV_NOTE_PATH(Isa);
+    SpacedScan scan{0, 0};
+    while (scan.stop + kBlock <= length) {
+      auto counts = Isa::noDigits();
+      std::size_t blocks = 0;
+      for (; blocks < kRound && scan.stop + kBlock <= length; ++blocks, scan.stop += kBlock) {
+        if (!Isa::countDigits(text + scan.stop, counts)) break;
+      }
+      scan.digits += Isa::digitsIn(counts);
+      if (blocks < kRound && scan.stop + kBlock <= length) {
+        scanSpacedBlock<Isa>(text + scan.stop, 0, kBlock, scan);
+        return scan;
+      }
     }
-    scan.digits += Isa::digitsIn(counts);
-    if (blocks < kRound && scan.stop + kBlock <= length) {
-      scanSpacedBlock<Isa>(text + scan.stop, 0, kBlock, scan);
-      return scan;
+    const std::size_t rest = length - scan.stop;
+    if (rest != 0) {
+      scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
     }
+    return scan;
   }
-  const std::size_t rest = length - scan.stop;
-  if (rest != 0) scanSpacedBlock<Isa>(text + length - kBlock, unsigned(kBlock - rest), rest, scan);
-  return scan;
 }
 
 }  // namespace

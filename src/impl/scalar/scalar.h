@@ -214,6 +214,10 @@ void decodeSpaced(const Unit* text, std::size_t length, unsigned char* out) {
   }
 }
 
+// The primitives type of the scalar definition: the narrowest `Tail` of the vector primitives
+// (generic/block_loops.h), whose loops instantiated for it are the functions above.
+struct Scalar {};
+
 }  // namespace byteconv::kernels
 
 #endif  // BYTECONV_KERNELS_SCALAR_H

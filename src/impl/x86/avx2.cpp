@@ -3,6 +3,7 @@
 // CPU (and the operating system) support AVX2.
 #include "impl/x86/avx2.h"
 #include "dispatch/registry.h"
+#include "dispatch/tables.h"
 #include "impl/x86/avx2_members.h"
 
 BYTECONV_COMPILED_FOR(avx2);

@@ -7,9 +7,9 @@
 
 #include <immintrin.h>
 
-#include "dispatch/tables.h"
 #include "impl/generic/block_loops.h"
 #include "impl/x86/spaced_decode.h"
+#include "impl/x86/sse41.h"
 
 namespace byteconv::kernels {
 
@@ -24,7 +24,7 @@ struct Avx2 {
   static constexpr std::size_t kScanUnits = 64;
   // Blocks counted in 8-bit lanes before they are summed: a block adds at most 2 to a lane.
   static constexpr std::size_t kCountRounds = 127;
-  static const Kernels& tail() { return *sse41Kernels(); }  // AVX2 CPUs all have SSE4.1
+  using Tail = Sse41;  // AVX2 CPUs all have SSE4.1
 
   // The 16 digit characters, uppercase or lowercase, in both lanes.
   static __m256i digitTable(bool lower) {

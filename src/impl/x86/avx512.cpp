@@ -14,6 +14,7 @@
 #endif
 
 #include "dispatch/registry.h"
+#include "dispatch/tables.h"
 #include "impl/x86/avx2.h"
 #include "impl/x86/avx2_members.h"
 #include "impl/x86/avx512_members.h"
@@ -150,7 +151,7 @@ constexpr LookupTables kLookup = lookupTables();
 // digit: 64 units a block, each character's nibble, or its being no digit, found by one lookup in
 // a table of the 128 ASCII codes. The scan tests four aligned blocks at once.
 struct Avx512Long : Avx512 {
-  static const Kernels& tail() { return *avx2Kernels(); }
+  using Tail = Avx2;
   static constexpr bool kScansInGroups = true;
   static constexpr std::size_t kGroupBlocks = 4;
 
