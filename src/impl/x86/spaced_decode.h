@@ -238,7 +238,9 @@ class SpacedDecoder {
       const unsigned code = codeOf(unitAt(text, at));
       if (code > '/') digits[count++] = static_cast<char>(code);
     }
-    decodeOf(scalarKernels(), digits)(digits, count / 2, out_);
+    // At most the 16 digits held, said so for g++ 12, which at -O3 would otherwise warn that the
+    // decode's vector loop reads past them.
+    kernels::decode(digits, count / 2 < 8 ? count / 2 : 8, out_);
   }
 
  private:
