@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cpu_features.h"
@@ -423,6 +425,18 @@ TEST(VariantChoiceTest, NewestTheCpuRunsAndCheckedUnderAccessCheckers) {
 #else
   EXPECT_EQ(variants::chosenVariant(true), checker ? Variant::scalar : newest);
 #endif
+}
+
+// Under an access checker exactly the members that scan a terminated text bind the checked
+// variant: the others read nothing past the lengths they are given, and keep the fastest one.
+TEST(VariantChoiceTest, OnlyTheMembersThatScanATerminatedTextTakeTheCheckedVariant) {
+#define BYTECONV_SCANS(UNUSED, FIELD, FUNCTION, TYPE, FOR_SCAN, ...) {#FIELD, FOR_SCAN},
+  const std::pair<std::string, bool> listed[] = {BYTECONV_FOR_EACH_ENTRY_POINT(BYTECONV_SCANS, ~)};
+#undef BYTECONV_SCANS
+  const std::set<std::string> scanning = {"isHexStr", "isHexWcStr", "toByteArray",
+                                          "toByteArrayWide"};
+  for (const auto& [field, forScan] : listed)
+    EXPECT_EQ(forScan, scanning.count(field) == 1) << field;
 }
 
 TEST(VariantChoiceTest, EachImplementationHasItsVariant) {

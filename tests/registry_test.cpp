@@ -113,6 +113,103 @@ TEST(RegistryTest, FindsTheFeaturesCpuidReports) {
     EXPECT_EQ((found & each.bit) != 0, expected.*each.field) << each.name;
 }
 
+#if defined(BYTECONV_X86_KERNELS)
+// A made-up CPU's cpuid: the answers it gives, by leaf and subleaf; every other one is zeros, as a
+// leaf past the CPU's last answers on AMD (Intel answers the last basic leaf instead, which none
+// of these CPUs' maxima lets the registry ask).
+struct MadeUpAnswer {
+  unsigned leaf, subleaf;
+  dispatch::CpuidAnswer answer;
+};
+const std::vector<MadeUpAnswer>* madeUpCpu = nullptr;
+dispatch::CpuidAnswer askMadeUpCpu(unsigned leaf, unsigned subleaf) {
+  for (const MadeUpAnswer& each : *madeUpCpu) {
+    if (each.leaf == leaf && each.subleaf == subleaf) return each.answer;
+  }
+  return {};
+}
+
+// One subleaf of a deterministic cache parameters leaf: a cache of `level`, `type` (1 data,
+// 2 instructions, 3 unified), `ways` × `sets` lines of 64 bytes.
+dispatch::CpuidAnswer cacheAnswer(unsigned level, unsigned type, unsigned ways, unsigned sets) {
+  return {level << 5 | type, (ways - 1) << 22 | 63, sets - 1, 0};
+}
+
+TEST(RegistryTest, LastCacheOfMadeUpCpus) {
+  constexpr unsigned kIntel = 4, kAmd = 0x8000001D, kAmdL3 = 0x80000006, kExtended = 0x80000000;
+  constexpr std::size_t kKiB = 1024, kMiB = 1024 * kKiB;
+  const dispatch::CpuidAnswer l1d = cacheAnswer(1, 1, 12, 64), l1i = cacheAnswer(1, 2, 8, 64),
+                              l2 = cacheAnswer(2, 3, 10, 2048), l3 = cacheAnswer(3, 3, 12, 40960);
+  const std::size_t l2Size = 10 * 2048 * 64, l3Size = 12 * 40960 * 64;
+  // Four ways in two partitions of 128-byte lines, 1024 sets: every field counts.
+  const dispatch::CpuidAnswer partitioned = {3 << 5 | 3, 3 << 22 | 1 << 12 | 127, 1023, 0};
+  struct Case {
+    const char* name;
+    std::vector<MadeUpAnswer> answers;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {"Intel: leaf 4, L3 last",
+       {{0, 0, {0x16, 0, 0, 0}},
+        {kExtended, 0, {0x80000008, 0, 0, 0}},
+        {kIntel, 0, l1d},
+        {kIntel, 1, l1i},
+        {kIntel, 2, l2},
+        {kIntel, 3, l3},
+        {kAmdL3, 0, {0, 0, 0, 64u << 18}}},
+       l3Size},
+      {"Intel without an L3",
+       {{0, 0, {0x16, 0, 0, 0}}, {kIntel, 0, l1d}, {kIntel, 1, l1i}, {kIntel, 2, l2}},
+       l2Size},
+      {"a higher level listed first",
+       {{0, 0, {0x16, 0, 0, 0}}, {kIntel, 0, l3}, {kIntel, 1, l2}, {kIntel, 2, l1d}},
+       l3Size},
+      {"the last of one level",
+       {{0, 0, {4, 0, 0, 0}}, {kIntel, 0, l3}, {kIntel, 1, l2}, {kIntel, 2, partitioned}},
+       4 * 2 * 128 * 1024},
+      {"leaf 4 past the basic maximum", {{0, 0, {3, 0, 0, 0}}, {kIntel, 0, l3}}, 0},
+      {"AMD: leaf 4 empty, 0x8000001D",
+       {{0, 0, {0x10, 0, 0, 0}},
+        {kExtended, 0, {0x8000001D, 0, 0, 0}},
+        {kAmd, 0, l1d},
+        {kAmd, 1, l1i},
+        {kAmd, 2, l2},
+        {kAmd, 3, l3},
+        {kAmdL3, 0, {0, 0, 0, 64u << 18}}},
+       l3Size},
+      {"0x8000001D past the extended maximum",
+       {{0, 0, {0x10, 0, 0, 0}},
+        {kExtended, 0, {0x8000001C, 0, 0, 0}},
+        {kAmd, 0, l3},
+        {kAmdL3, 0, {0, 0, 0, 16u << 18}}},
+       8 * kMiB},
+      {"older AMD: 0x80000006 alone",
+       {{0, 0, {1, 0, 0, 0}},
+        {kExtended, 0, {0x80000006, 0, 0, 0}},
+        {kAmdL3, 0, {0, 0, 0, 32u << 18 | 0x3FFFF}}},
+       16 * kMiB},
+      {"0x80000006 past the extended maximum",
+       {{0, 0, {1, 0, 0, 0}},
+        {kExtended, 0, {0x80000005, 0, 0, 0}},
+        {kAmdL3, 0, {0, 0, 0, 32u << 18}}},
+       0},
+      {"no cache described", {{0, 0, {1, 0, 0, 0}}, {kExtended, 0, {0x80000008, 0, 0, 0}}}, 0},
+  };
+  for (const Case& each : cases) {
+    madeUpCpu = &each.answers;
+    EXPECT_EQ(dispatch::lastCacheSize(askMadeUpCpu), each.expected) << each.name;
+  }
+  madeUpCpu = nullptr;
+}
+#endif
+
+// A quarter of the last cache; 8 MiB where the CPU does not tell.
+TEST(RegistryTest, StreamingThresholdOfACache) {
+  EXPECT_EQ(dispatch::streamingThresholdFor(std::size_t{32} << 20), std::size_t{8} << 20);
+  EXPECT_EQ(dispatch::streamingThresholdFor(std::size_t{6} << 20), std::size_t{3} << 19);
+  EXPECT_EQ(dispatch::streamingThresholdFor(0), std::size_t{8} << 20);
+}
+
 #if defined(BYTECONV_TESTS_X86) && defined(__linux__)
 // The size of the last data or unified cache level that Linux lists for the first CPU, or 0.
 std::size_t lastCacheOfSystem() {

@@ -56,54 +56,59 @@ BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept {
 
 namespace {
 
+CpuidAnswer askCpuid(unsigned leaf, unsigned subleaf) noexcept {
+  CpuidAnswer answer{};
+  __cpuid_count(leaf, subleaf, answer.eax, answer.ebx, answer.ecx, answer.edx);
+  return answer;
+}
+
 // The size of the highest-level cache that a leaf of deterministic cache parameters lists (leaf 4
 // on Intel, 0x8000001D on AMD), or 0. Each subleaf is a cache until one of type 0.
-std::size_t lastCacheOfLeaf(unsigned leaf) {
+std::size_t lastCacheOfLeaf(CpuidQuery cpuid, unsigned leaf) {
   std::size_t size = 0;
   unsigned level = 0;
   for (unsigned index = 0; index < 16; ++index) {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    __cpuid_count(leaf, index, eax, ebx, ecx, edx);
-    if ((eax & 0x1F) == 0) break;
-    const unsigned cacheLevel = eax >> 5 & 7;
+    const CpuidAnswer cache = cpuid(leaf, index);
+    if ((cache.eax & 0x1F) == 0) break;
+    const unsigned cacheLevel = cache.eax >> 5 & 7;
     if (cacheLevel < level) continue;
     level = cacheLevel;
-    size =
-        std::size_t{(ebx >> 22) + 1} * ((ebx >> 12 & 0x3FF) + 1) * ((ebx & 0xFFF) + 1) * (ecx + 1);
-  }
-  return size;
-}
-
-std::size_t lastCacheSize() {
-  const unsigned basic = __get_cpuid_max(0, nullptr);
-  const unsigned extended = __get_cpuid_max(0x80000000, nullptr);
-  std::size_t size = basic >= 4 ? lastCacheOfLeaf(4) : 0;
-  if (size == 0 && extended >= 0x8000001D) size = lastCacheOfLeaf(0x8000001D);
-  if (size == 0 && extended >= 0x80000006) {
-    // The L3 in 512 KiB units (AMD), which some hypervisors report as the whole machine's.
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    __cpuid(0x80000006, eax, ebx, ecx, edx);
-    size = std::size_t{edx >> 18} << 19;
+    size = std::size_t{(cache.ebx >> 22) + 1} * ((cache.ebx >> 12 & 0x3FF) + 1) *
+           ((cache.ebx & 0xFFF) + 1) * (cache.ecx + 1);
   }
   return size;
 }
 
 }  // namespace
 
+std::size_t lastCacheSize(CpuidQuery cpuid) noexcept {
+  const unsigned basic = cpuid(0, 0).eax;
+  const unsigned extended = cpuid(0x80000000, 0).eax;
+  std::size_t size = basic >= 4 ? lastCacheOfLeaf(cpuid, 4) : 0;
+  if (size == 0 && extended >= 0x8000001D) size = lastCacheOfLeaf(cpuid, 0x8000001D);
+  // The L3 in 512 KiB units (AMD), which some hypervisors report as the whole machine's.
+  if (size == 0 && extended >= 0x80000006) size = std::size_t{cpuid(0x80000006, 0).edx >> 18} << 19;
+  return size;
+}
+
 #endif
 
-std::size_t streamingThreshold() noexcept {
+std::size_t streamingThresholdFor(std::size_t lastCache) noexcept {
   constexpr std::size_t kUnknownCache = std::size_t{32} << 20;
+  return (lastCache != 0 ? lastCache : kUnknownCache) / 4;
+}
+
+std::size_t streamingThreshold() noexcept {
   // Zero until the first long input asks; racing threads compute the same value.
   static std::atomic<std::size_t> threshold{0};
   std::size_t known = threshold.load(std::memory_order_relaxed);
   if (known != 0) return known;
 #if defined(BYTECONV_X86_KERNELS)
-  const std::size_t cache = lastCacheSize();
+  const std::size_t cache = __get_cpuid_max(0, nullptr) != 0 ? lastCacheSize(askCpuid) : 0;
 #else
   const std::size_t cache = 0;
 #endif
-  known = (cache != 0 ? cache : kUnknownCache) / 4;
+  known = streamingThresholdFor(cache);
   threshold.store(known, std::memory_order_relaxed);
   return known;
 }

@@ -200,8 +200,23 @@ inline Features cpuFeatures() noexcept {
 // inputs write with non-temporal stores: a quarter of the last cache level, which an output of
 // that size would otherwise flush of everything else, as the C library's memcpy does.
 // Read off the CPU once per process and then kept (the one value the library keeps, the same for
-// every caller); 8 MiB where the CPU does not tell.
+// every caller).
 std::size_t streamingThreshold() noexcept;
+// The threshold for a last cache level of `lastCache` bytes; 8 MiB where the CPU does not tell (0).
+std::size_t streamingThresholdFor(std::size_t lastCache) noexcept;
+
+#if defined(BYTECONV_X86_KERNELS)
+// What cpuid answers for a leaf and subleaf.
+struct CpuidAnswer {
+  unsigned eax, ebx, ecx, edx;
+};
+using CpuidQuery = CpuidAnswer (*)(unsigned leaf, unsigned subleaf);
+// The size of the last cache level that a CPU answering `cpuid` describes, or 0: the highest
+// level its deterministic cache parameters list (leaf 4 on Intel, else 0x8000001D on AMD), else
+// the L3 of AMD's leaf 0x80000006. A function of the answers alone, so that it can be tested
+// with CPUs no machine at hand has.
+std::size_t lastCacheSize(CpuidQuery cpuid) noexcept;
+#endif
 
 // Whether a valgrind tool that checks each access (memcheck, helgrind, DRD) runs the process:
 // under those, texts are scanned unit by unit (the vector scans read whole aligned blocks, past
