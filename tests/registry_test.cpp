@@ -135,6 +135,17 @@ dispatch::CpuidAnswer cacheAnswer(unsigned level, unsigned type, unsigned ways, 
   return {level << 5 | type, (ways - 1) << 22 | 63, sets - 1, 0};
 }
 
+// A CPU whose leaf `leaf` lists `cache` in all of its first 16 subleaves and `after` past them.
+std::vector<MadeUpAnswer> endless(unsigned leaf, dispatch::CpuidAnswer cache,
+                                  dispatch::CpuidAnswer after) {
+  std::vector<MadeUpAnswer> answers = {{0, 0, {0x16, 0, 0, 0}}};
+  for (unsigned index = 0; index < 16; ++index)
+    answers.push_back({leaf, index, cache});
+  answers.push_back({leaf, 16, after});
+  answers.push_back({leaf, 17, after});
+  return answers;
+}
+
 TEST(RegistryTest, LastCacheOfMadeUpCpus) {
   constexpr unsigned kIntel = 4, kAmd = 0x8000001D, kAmdL3 = 0x80000006, kExtended = 0x80000000;
   constexpr std::size_t kKiB = 1024, kMiB = 1024 * kKiB;
@@ -167,6 +178,7 @@ TEST(RegistryTest, LastCacheOfMadeUpCpus) {
       {"the last of one level",
        {{0, 0, {4, 0, 0, 0}}, {kIntel, 0, l3}, {kIntel, 1, l2}, {kIntel, 2, partitioned}},
        4 * 2 * 128 * 1024},
+      {"only the first 16 subleaves", endless(kIntel, l2, l3), l2Size},
       {"leaf 4 past the basic maximum", {{0, 0, {3, 0, 0, 0}}, {kIntel, 0, l3}}, 0},
       {"AMD: leaf 4 empty, 0x8000001D",
        {{0, 0, {0x10, 0, 0, 0}},
@@ -255,6 +267,7 @@ TEST(RegistryTest, StreamingThresholdIsAQuarterOfTheLastCache) {
   const std::size_t cache = lastCacheOfSystem();
   if (cache == 0) GTEST_SKIP() << "Linux lists no caches here";
   if (brandOfCpuid() != brandOfSystem()) GTEST_SKIP() << "an emulated CPU: " << brandOfCpuid();
+  EXPECT_EQ(dispatch::lastCacheSize(dispatch::askCpuid), cache);
   EXPECT_EQ(dispatch::streamingThreshold(), cache / 4);
 }
 #endif

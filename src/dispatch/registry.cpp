@@ -54,13 +54,13 @@ BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept {
 #undef BYTECONV_HAS
 }
 
-namespace {
-
 CpuidAnswer askCpuid(unsigned leaf, unsigned subleaf) noexcept {
   CpuidAnswer answer{};
   __cpuid_count(leaf, subleaf, answer.eax, answer.ebx, answer.ecx, answer.edx);
   return answer;
 }
+
+namespace {
 
 // The size of the highest-level cache that a leaf of deterministic cache parameters lists (leaf 4
 // on Intel, 0x8000001D on AMD), or 0. Each subleaf is a cache until one of type 0.
