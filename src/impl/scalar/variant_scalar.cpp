@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The scalar variant (variants.h): the scalar definition behind the members' and the C functions'
-// argument checks, for CPUs of the 32-bit target without SSE4.1 and for builds that follow the
-// scalar path alone (BYTECONV_ONLY_SCALAR). Built for the target's baseline, which on 32-bit x86
-// has no SSE2. Also the choice among the variants.
+// argument checks, for CPUs that run none of the build's vector implementations (older 32-bit
+// x86 ones) and for builds that follow the scalar path alone (BYTECONV_ONLY_SCALAR). Built for the
+// target's baseline, which on 32-bit x86 has no vector extension. Also the choice among the
+// variants.
 #include "dispatch/registry.h"
 #include "impl/generic/variant_members.h"
 
