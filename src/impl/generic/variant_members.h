@@ -144,6 +144,24 @@ BYTECONV_LOAD_HELPER int hexTextToBytes(const Unit* text, unsigned char* bytes, 
   return longHexTextToBytes<Kit>(text, bytes, capacity);
 }
 
+// The paths of longer inputs of a kit through an implementation's table, kTable().
+template <const Kernels& (*kTable)()>
+struct TableLoops {
+  static const Kernels& table() { return kTable(); }
+  template <class Unit>
+  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
+    encodeOf(kTable(), out)(bytes, count, out);
+  }
+  template <class Unit>
+  static bool scan(const Unit* text, std::size_t& length) {
+    return scanOf(kTable(), text)(text, length);
+  }
+  template <class Unit>
+  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
+    decodeOf(kTable(), digits)(digits, pairs, out);
+  }
+};
+
 // A kit of spaced members that takes the table's loops for every count.
 template <const Kernels* (*kTable)()>
 struct TableSpacedKit {

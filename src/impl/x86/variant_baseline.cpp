@@ -14,17 +14,12 @@ namespace byteconv::kernels {
 
 namespace {
 
-// Longer inputs take the scalar code, as they do where the members choose on every call: the
-// SSE2 block loops serve short inputs only (impl/x86/sse2.h).
-struct BaselineKit {
+// Longer inputs take the scalar code through its table: the SSE2 block loops serve short inputs
+// only (impl/x86/sse2.h).
+struct BaselineKit : members::TableLoops<scalarKernels> {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
-  static const Kernels& table() { return scalarKernels(); }
   static constexpr std::size_t kVectorBytes = 16;
-  template <class Unit>
-  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeOf(scalarKernels(), out)(bytes, count, out);
-  }
   static constexpr std::size_t kSpacedBytes = sse2::kShortSpacedBytes;
   template <class Unit>
   static void spacedShort(const unsigned char* bytes, std::size_t count, Unit* out) {
@@ -34,13 +29,10 @@ struct BaselineKit {
   static void spacedLong(const unsigned char* bytes, std::size_t count, Unit* out) {
     encodeSpacedOf(scalarKernels(), out)(bytes, count, out);
   }
+  // The scalar scan called directly.
   template <class Unit>
   static bool scan(const Unit* text, std::size_t& length) {
     return scalarScan(text, length);
-  }
-  template <class Unit>
-  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    decodeOf(scalarKernels(), digits)(digits, pairs, out);
   }
 };
 

@@ -14,23 +14,14 @@ namespace byteconv::kernels {
 
 namespace {
 
-struct Sse41Kit {
+const Kernels& sse41Table() {
+  return *sse41Kernels();
+}
+
+struct Sse41Kit : members::TableLoops<sse41Table> {
   using Short = members::CommonShortPaths;
   static constexpr bool kShortTexts = true;
-  static const Kernels& table() { return *sse41Kernels(); }
   static constexpr std::size_t kVectorBytes = 16;
-  template <class Unit>
-  static void encode(const unsigned char* bytes, std::size_t count, Unit* out) {
-    encodeOf(*sse41Kernels(), out)(bytes, count, out);
-  }
-  template <class Unit>
-  static bool scan(const Unit* text, std::size_t& length) {
-    return scanOf(*sse41Kernels(), text)(text, length);
-  }
-  template <class Unit>
-  static void decode(const Unit* digits, std::size_t pairs, unsigned char* out) {
-    decodeOf(*sse41Kernels(), digits)(digits, pairs, out);
-  }
 };
 
 }  // namespace
