@@ -267,7 +267,7 @@ TEST(RegistryTest, StreamingThresholdIsAQuarterOfTheLastCache) {
   const std::size_t cache = lastCacheOfSystem();
   if (cache == 0) GTEST_SKIP() << "Linux lists no caches here";
   if (brandOfCpuid() != brandOfSystem()) GTEST_SKIP() << "an emulated CPU: " << brandOfCpuid();
-  EXPECT_EQ(dispatch::lastCacheSize(dispatch::askCpuid), cache);
+  EXPECT_EQ(dispatch::lastCacheOfThisCpu(), cache);
   EXPECT_EQ(dispatch::streamingThreshold(), cache / 4);
 }
 #endif

@@ -54,13 +54,13 @@ BYTECONV_BEFORE_CONSTRUCTORS Features cpuFeatures() noexcept {
 #undef BYTECONV_HAS
 }
 
+namespace {
+
 CpuidAnswer askCpuid(unsigned leaf, unsigned subleaf) noexcept {
   CpuidAnswer answer{};
   __cpuid_count(leaf, subleaf, answer.eax, answer.ebx, answer.ecx, answer.edx);
   return answer;
 }
-
-namespace {
 
 // The size of the highest-level cache that a leaf of deterministic cache parameters lists (leaf 4
 // on Intel, 0x8000001D on AMD), or 0. Each subleaf is a cache until one of type 0.
@@ -91,6 +91,10 @@ std::size_t lastCacheSize(CpuidQuery cpuid) noexcept {
   return size;
 }
 
+std::size_t lastCacheOfThisCpu() noexcept {
+  return __get_cpuid_max(0, nullptr) != 0 ? lastCacheSize(askCpuid) : 0;
+}
+
 #endif
 
 std::size_t streamingThresholdFor(std::size_t lastCache) noexcept {
@@ -104,7 +108,7 @@ std::size_t streamingThreshold() noexcept {
   std::size_t known = threshold.load(std::memory_order_relaxed);
   if (known != 0) return known;
 #if defined(BYTECONV_X86_KERNELS)
-  const std::size_t cache = __get_cpuid_max(0, nullptr) != 0 ? lastCacheSize(askCpuid) : 0;
+  const std::size_t cache = lastCacheOfThisCpu();
 #else
   const std::size_t cache = 0;
 #endif

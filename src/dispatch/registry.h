@@ -211,13 +211,13 @@ struct CpuidAnswer {
   unsigned eax, ebx, ecx, edx;
 };
 using CpuidQuery = CpuidAnswer (*)(unsigned leaf, unsigned subleaf);
-// This CPU's answers (for a leaf the CPU has; the caller asks for its highest leaves first).
-CpuidAnswer askCpuid(unsigned leaf, unsigned subleaf) noexcept;
 // The size of the last cache level that a CPU answering `cpuid` describes, or 0: the highest
 // level its deterministic cache parameters list (leaf 4 on Intel, else 0x8000001D on AMD), else
 // the L3 of AMD's leaf 0x80000006. A function of the answers alone, so that it can be tested
 // with CPUs no machine at hand has.
 std::size_t lastCacheSize(CpuidQuery cpuid) noexcept;
+// lastCacheSize() of this CPU's own answers, or 0 where it has no cpuid.
+std::size_t lastCacheOfThisCpu() noexcept;
 #endif
 
 // Whether a valgrind tool that checks each access (memcheck, helgrind, DRD) runs the process:
