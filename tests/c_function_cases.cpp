@@ -225,8 +225,10 @@ void checkSkipsNonDigitsAcrossChunks(const EntryPoints& entryPoints) {
   const CFunctions c{entryPoints};
   std::mt19937 rng(29);
   for (std::size_t length : {4095, 4096, 4097, 8192, 9001}) {
-    for (unsigned density : {2u, 3u}) {  // one unit in about `density` is a digit
+    // One unit in about `density` is a digit; at 1, all but the last: chunks of digits alone.
+    for (unsigned density : {1u, 2u, 3u}) {
       std::vector<unsigned> codes = randomDigits(rng, length);
+      if (density == 1) codes.back() = ':';
       std::size_t digits = 0;
       for (unsigned& code : codes) {
         if (rng() % density != 0) code = static_cast<unsigned char>(":- g\x7f"[rng() % 5]);

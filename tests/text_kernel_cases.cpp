@@ -239,6 +239,22 @@ void checkDecodeSpacedMatchesScalar(const Kernels& table) {
   checkDecodeSpaced<Wide>(table);
 }
 
+// Decodes `text`, made even, into other memory and then into its own, as the scalar definition
+// does; `label` names the text.
+template <class Unit>
+void expectDecodes(const Kernels& table, std::vector<Unit> text, const std::string& label) {
+  const auto decode = table.*TextFields<Unit>::decodeSpaced;
+  makeEven(text);
+  const std::vector<unsigned char> expected = scalarDecode(text);
+  GuardedBuffer<unsigned char> out(expected.size());
+  decode(text.data(), text.size(), out.data());
+  ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected)
+      << label;
+  ASSERT_TRUE(out.untouchedOutside(0, expected.size())) << label;
+  decode(text.data(), text.size(), reinterpret_cast<unsigned char*>(text.data()));
+  ASSERT_EQ(std::memcmp(text.data(), expected.data(), expected.size()), 0) << label << " in place";
+}
+
 // Pairs with one white-space unit after each, "AB CD ...", as the spaced encoder writes them
 // (the decoders take such runs whole), of every length, from the first unit and from a later one,
 // and with one unit of the layout broken at every place.
@@ -281,20 +297,31 @@ void checkDecodeSpacedPairsMatchesScalar(const Kernels& table) {
   checkDecodeSpacedPairs<Wide>(table);
 }
 
-// Decodes `text`, made even, into other memory and then into its own, as the scalar definition
-// does; `label` names the text.
+// "AB CD ..." long enough for several of the decoders' whole layouts, with one digit made white
+// space, at every place, and a digit added at the end: the layout broken in that unit alone.
 template <class Unit>
-void expectDecodes(const Kernels& table, std::vector<Unit> text, const std::string& label) {
-  const auto decode = table.*TextFields<Unit>::decodeSpaced;
-  makeEven(text);
-  const std::vector<unsigned char> expected = scalarDecode(text);
-  GuardedBuffer<unsigned char> out(expected.size());
-  decode(text.data(), text.size(), out.data());
-  ASSERT_EQ(std::vector<unsigned char>(out.data(), out.data() + expected.size()), expected)
-      << label;
-  ASSERT_TRUE(out.untouchedOutside(0, expected.size())) << label;
-  decode(text.data(), text.size(), reinterpret_cast<unsigned char*>(text.data()));
-  ASSERT_EQ(std::memcmp(text.data(), expected.data(), expected.size()), 0) << label << " in place";
+void checkDecodeSpacedPairsWithoutADigit(const Kernels& table) {
+  std::mt19937 rng(47);
+  for (std::size_t pairs : {64, 65, 97}) {
+    std::vector<unsigned char> bytes(pairs);
+    for (auto& byte : bytes)
+      byte = static_cast<unsigned char>(rng());
+    std::vector<Unit> text(3 * pairs - 1);
+    (scalar().*TextFields<Unit>::encodeSpaced)(bytes.data(), pairs, text.data(), false);
+    for (std::size_t gone = 0; gone < text.size(); ++gone) {
+      if (text[gone] < '0') continue;
+      std::vector<Unit> broken = text;
+      broken[gone] = static_cast<Unit>(' ');
+      broken.push_back(static_cast<Unit>('7'));
+      ASSERT_NO_FATAL_FAILURE(expectDecodes(
+          table, broken, std::to_string(pairs) + " pairs, no digit at " + std::to_string(gone)));
+    }
+  }
+}
+
+void checkDecodeSpacedPairsWithoutADigitMatchesScalar(const Kernels& table) {
+  checkDecodeSpacedPairsWithoutADigit<char>(table);
+  checkDecodeSpacedPairsWithoutADigit<Wide>(table);
 }
 
 // Every sequence of four 16-unit pieces, each "AB CD ..." at one of its three phases, 16 digits,
@@ -540,6 +567,8 @@ std::vector<Operation> textKernelOperations() {
       ofTable("TextLongScans", checkLongScansMatchScalar),
       ofTable("TextDecodeSpaced", checkDecodeSpacedMatchesScalar),
       ofTable("TextDecodeSpacedPairs", checkDecodeSpacedPairsMatchesScalar),
+      ofTable("TextDecodeSpacedPairsWithoutADigit",
+              checkDecodeSpacedPairsWithoutADigitMatchesScalar),
       ofTable("TextDecodeLines", checkDecodeLinesMatchesScalar),
       ofTable("TextDecodeRandomLines", checkDecodeRandomLinesMatchesScalar),
       ofTable("TextDecodePieces", checkDecodePiecesMatchesScalar),
