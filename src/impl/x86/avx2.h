@@ -63,15 +63,9 @@ struct Avx2 : ByteLanes<Avx2, 256> {
     return _mm256_permute4x64_epi64(packed, 0xD8);  // packing works per 128-bit lane
   }
 
-  // The members' encoders write uppercase digits.
-  template <class Unit>
-  static void encodeBlock(const unsigned char* bytes, Unit* out) {
-    encodeBlock(bytes, out, digitTable(false));
-  }
-  template <class Unit>
-  static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
-    encodeSpacedBlock(bytes, out, digitTable(false));
-  }
+  // The members' encoders (ByteLanes), beside those of a given digit table below.
+  using ByteLanes<Avx2, 256>::encodeBlock;
+  using ByteLanes<Avx2, 256>::encodeSpacedBlock;
   template <bool kStream = false, class Unit>
   static void encodeBlock(const unsigned char* bytes, Unit* out, __m256i table) {
     const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));

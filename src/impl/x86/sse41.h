@@ -37,15 +37,9 @@ struct Sse41 : Vector128, ByteLanes<Sse41, 128> {
     return _mm_packus_epi16(_mm_min_epu16(low, limit), _mm_min_epu16(high, limit));
   }
 
-  // The members' encoders write uppercase digits.
-  template <class Unit>
-  static void encodeBlock(const unsigned char* bytes, Unit* out) {
-    encodeBlock(bytes, out, digitTable(false));
-  }
-  template <class Unit>
-  static void encodeSpacedBlock(const unsigned char* bytes, Unit* out) {
-    encodeSpacedBlock(bytes, out, digitTable(false));
-  }
+  // The members' encoders (ByteLanes), beside those of a given digit table below.
+  using ByteLanes<Sse41, 128>::encodeBlock;
+  using ByteLanes<Sse41, 128>::encodeSpacedBlock;
   template <bool kStream = false, class Unit>
   static void encodeBlock(const unsigned char* bytes, Unit* out, __m128i table) {
     const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
